@@ -1,0 +1,34 @@
+#pragma once
+// The framework's exception classes. They stand apart from the Qt layer so that the big-number
+// component and the script engine can raise them without depending on Qt.
+
+#include <stdexcept>
+#include <string>
+
+// Base of every run-time fault that the program reports to the user.
+class RuntimeException : public std::runtime_error {
+public:
+    explicit RuntimeException(const std::string& message = "RuntimeException")
+        : std::runtime_error(message) {}
+};
+
+// A method or property reached through a nil object reference.
+class NilObjectException : public RuntimeException {
+public:
+    explicit NilObjectException(const std::string& message = "NilObjectException")
+        : RuntimeException(message) {}
+};
+
+// An array index outside the array's bounds.
+class OutOfBoundsException : public RuntimeException {
+public:
+    explicit OutOfBoundsException(const std::string& message = "OutOfBoundsException")
+        : RuntimeException(message) {}
+};
+
+// A script recursed deeper than the interpreter's call stack allows.
+class StackOverflowException : public RuntimeException {
+public:
+    explicit StackOverflowException(const std::string& message = "StackOverflowException")
+        : RuntimeException(message) {}
+};
