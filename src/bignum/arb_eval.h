@@ -1,0 +1,76 @@
+#pragma once
+// The evaluation loop behind every function computed with Arb. A function is given as a callable
+// f(res, prec) that sets the ball res at working precision prec (in bits). The loop raises prec
+// until the ball pins the value down to the precision of new values (working bits plus guard
+// bits), for a bounded number of rounds, then rounds the midpoint once into a new value. If the
+// ball never gets narrow enough the answer is zqPrecisionNotMetException.
+
+#include <arb.h>
+
+#include "bignum/bignum_internal.h"
+
+namespace bignum {
+
+// An Arb ball owned by its scope; built from an MPFR value it holds that value exactly.
+class ArbNum {
+public:
+    ArbNum() noexcept { arb_init(v_); }
+    explicit ArbNum(mpfr_srcptr x) noexcept {
+        arb_init(v_);
+        arf_set_mpfr(arb_midref(v_), x);
+    }
+    ~ArbNum() { arb_clear(v_); }
+    ArbNum(const ArbNum&) = delete;
+    ArbNum& operator=(const ArbNum&) = delete;
+
+    arb_ptr get() noexcept { return v_; }
+    arb_srcptr get() const noexcept { return v_; }
+
+private:
+    arb_t v_;
+};
+
+// The precision of the next round after a round at prec reached acc bits of the target's.
+slong nextArbPrecision(slong prec, slong target, slong acc) noexcept;
+// The highest precision the loop tries for a target.
+slong arbPrecisionCap(slong target) noexcept;
+// Rounds the ball's midpoint into a new value, checking the exponent range.
+BigFloat roundArb(arb_srcptr res, const char* op);
+[[noreturn]] void raisePrecisionNotMet(const char* op);
+
+template <class F>
+BigFloat arbEvaluate(const char* op, F&& f) {
+    const slong target = valueBits();
+    const slong cap = arbPrecisionCap(target);
+    ArbNum res;
+    slong prec = target + 16;  // Arb usually loses only a few bits
+    for (;;) {
+        f(res.get(), prec);
+        const slong acc = arb_rel_accuracy_bits(res.get());
+        if (acc >= target || arb_is_exact(res.get())) return roundArb(res.get(), op);
+        if (prec >= cap) raisePrecisionNotMet(op);
+        prec = nextArbPrecision(prec, target, acc);
+        if (prec > cap) prec = cap;
+    }
+}
+
+}  // namespace bignum
+
+namespace bignum {
+
+using ArbUnaryFn = void (*)(arb_ptr, arb_srcptr, slong);
+using ArbBinaryFn = void (*)(arb_ptr, arb_srcptr, arb_srcptr, slong);
+
+// f(x) for an Arb function of one argument.
+inline BigFloat arbUnary(const char* op, ArbUnaryFn f, mpfr_srcptr x) {
+    const ArbNum a(x);
+    return arbEvaluate(op, [&](arb_ptr res, slong prec) { f(res, a.get(), prec); });
+}
+
+// f(x, y) for an Arb function of two arguments.
+inline BigFloat arbBinary(const char* op, ArbBinaryFn f, mpfr_srcptr x, mpfr_srcptr y) {
+    const ArbNum a(x), b(y);
+    return arbEvaluate(op, [&](arb_ptr res, slong prec) { f(res, a.get(), b.get(), prec); });
+}
+
+}  // namespace bignum
