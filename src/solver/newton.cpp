@@ -1,0 +1,67 @@
+// Newton's method with a finite-difference Jacobian. Values are shared, never copied: xt, fc and
+// ft take the very BigFloat values of x and f. Nothing here catches an exception; whatever the
+// script or the big-number component raises leaves at once, with the state as it stands.
+
+#include "solver/newton.h"
+
+#include "solver/checked_array.h"
+#include "solver/matinv.h"
+
+void Newton(SolverState& s, BigFloatMatrix& jacobian, const std::function<void()>& runScript) {
+    const int32_t n = s.n;
+    runScript();  // at the base point
+    for (int32_t i = 0; i < n; ++i)
+        element(s.fc, i) = element(s.f, i);
+
+    for (int32_t j = 0; j < n; ++j) {
+        const BigFloat xtj = element(s.xt, j);  // a handle of its own: the script runs meanwhile
+        const BigFloat h = s.dx.Operator_Multiply(xtj);  // relative step: sign and scale of xt(j)
+        element(s.x, j) = xtj.Operator_Subtract(h.Operator_Divide(int32_t{2}));
+        runScript();
+        for (int32_t i = 0; i < n; ++i)
+            element(s.ft, i) = element(s.f, i);
+        // Left at the upper half-step on purpose: later columns are differenced there.
+        element(s.x, j) = xtj.Operator_Add(h.Operator_Divide(int32_t{2}));
+        runScript();
+        for (int32_t i = 0; i < n; ++i)
+            jacobian(i, j) = element(s.f, i).Operator_Subtract(element(s.ft, i)).Operator_Divide(h);
+    }
+
+    matInv(s, jacobian);
+
+    // Each product is subtracted on its own, in k order, so every partial result is rounded.
+    for (int32_t i = 0; i < n; ++i) {
+        BigFloat& xi = element(s.x, i);
+        xi = element(s.xt, i);
+        for (int32_t k = 0; k < n; ++k)
+            xi = xi.Operator_Subtract(jacobian(i, k).Operator_Multiply(element(s.fc, k)));
+    }
+}
+
+namespace {
+
+// True when no x(i) differs from its base value xt(i) at the working precision.
+bool unchanged(SolverState& s) {
+    for (int32_t i = 0; i < s.n; ++i)
+        if (element(s.x, i).Operator_Compare(element(s.xt, i)) != 0)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+void iterate(SolverState& s, int32_t maxIterations, const std::function<void()>& runScript) {
+    BigFloatMatrix jacobian;
+    jacobian.redim(s.n, s.n);
+    // A 64-bit counter: maxIterations may be the largest 32-bit value.
+    for (int64_t step = 1; step <= maxIterations; ++step) {
+        for (int32_t i = 0; i < s.n; ++i)
+            element(s.xt, i) = element(s.x, i);
+        Newton(s, jacobian, runScript);
+        if (s.det.Operator_Compare(int32_t{0}) == 0)
+            return;  // singular Jacobian
+        if (unchanged(s))
+            return;  // converged
+    }
+    s.det = BigFloat::Operator_Convert(0.0);  // iteration limit: reported as a failure
+}
