@@ -1,0 +1,159 @@
+// Iterate on every reference system at 32, 100 and 1000 figures: through the script engine,
+// context and script library (what the "Iterate" button times), beside the same iteration with
+// the equations written by hand in C++ on BigFloat (same Newton step, same Jacobian, same
+// matInv). The ratio of the two is the cost of running the equations as a script.
+//
+// Each benchmark iteration is one press: a new context and compilation (not timed), then the
+// timed iterate from the case's starting point.
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "scripted_iterate.h"
+#include "solver_cases.h"
+
+namespace {
+
+using Equations = std::function<void(const BigFloatArray& x, BigFloatArray& f)>;
+
+// The reference systems' equations by hand, operation for operation as the script library
+// performs them (an Integer operand goes in as a Double, x^k with an Integer k as an integer
+// power).
+const std::map<std::string, Equations>& handWritten() {
+    static const std::map<std::string, Equations> equations = {
+        {"sample_three_equations",
+         [](const BigFloatArray& x, BigFloatArray& f) {
+             f[0] = x[0].Operator_Power(3).Operator_Subtract(x[1].Operator_Power(2).Operator_Multiply(2.0))
+                        .Operator_Add(x[2].Operator_Multiply(3.0)).Operator_Subtract(2.0);
+             f[1] = x[1].Operator_Power(3).Operator_Add(x[2].Operator_Power(2).Operator_Multiply(4.0))
+                        .Operator_Subtract(x[0].Operator_Multiply(7.0)).Operator_Subtract(23.0);
+             f[2] = x[2].Operator_Power(3).Operator_Subtract(x[0].Operator_Power(2).Operator_Multiply(3.0))
+                        .Operator_Subtract(x[1].Operator_Multiply(8.0)).Operator_Subtract(76.0);
+         }},
+        {"help_sin_tan",
+         [](const BigFloatArray& x, BigFloatArray& f) {
+             f[0] = zqSin(x[0]).Operator_Subtract(zqTan(x[1]));
+             f[1] = zqCos(x[1]).Operator_Add(zqTan(x[0]));
+         }},
+        {"sqrt2",
+         [](const BigFloatArray& x, BigFloatArray& f) { f[0] = x[0].Operator_Multiply(x[0]).Operator_Subtract(2.0); }},
+        {"sqrt2_100_digits",
+         [](const BigFloatArray& x, BigFloatArray& f) { f[0] = x[0].Operator_Multiply(x[0]).Operator_Subtract(2.0); }},
+        {"help_myfunc",
+         [](const BigFloatArray& x, BigFloatArray& f) {
+             f[0] = x[0].Operator_Power(2).Operator_Add(x[0]).Operator_Add(1.0).Operator_Subtract(7.0);
+         }},
+        {"exp_log_2x2",
+         [](const BigFloatArray& x, BigFloatArray& f) {
+             f[0] = zqExp(x[0]).Operator_Subtract(x[1].Operator_Multiply(2.0));
+             f[1] = zqLog(x[1]).Operator_Add(x[0].Operator_Power(2)).Operator_Subtract(1.0);
+         }},
+        {"circle_hyperbola",
+         [](const BigFloatArray& x, BigFloatArray& f) {
+             f[0] = x[0].Operator_Power(2).Operator_Add(x[1].Operator_Power(2)).Operator_Subtract(4.0);
+             f[1] = x[0].Operator_Multiply(x[1]).Operator_Subtract(1.0);
+         }},
+        {"rosenbrock",
+         [](const BigFloatArray& x, BigFloatArray& f) {
+             f[0] = x[1].Operator_Subtract(x[0].Operator_Power(2)).Operator_Multiply(10.0);
+             f[1] = x[0].Operator_SubtractRight(1.0);
+         }},
+        {"atan2_polar",
+         [](const BigFloatArray& x, BigFloatArray& f) {
+             f[0] = zqATan2(x[1], x[0]).Operator_Subtract(1.0);
+             f[1] = x[0].Operator_Power(2).Operator_Add(x[1].Operator_Power(2)).Operator_Subtract(4.0);
+         }},
+        {"gamma_equals_10",
+         [](const BigFloatArray& x, BigFloatArray& f) { f[0] = zqGamma(x[0]).Operator_Subtract(10.0); }},
+        {"besselj0_first_zero",
+         [](const BigFloatArray& x, BigFloatArray& f) {
+             const BigFloat nu = BigFloat::Operator_Convert(0.0);
+             f[0] = zqBesselJ(nu, x[0]);
+         }},
+        {"erf_inverse_half",
+         [](const BigFloatArray& x, BigFloatArray& f) { f[0] = zqErf(x[0]).Operator_Subtract(0.5); }},
+        {"broyden_tridiagonal_10",
+         [](const BigFloatArray& x, BigFloatArray& f) {
+             auto diagonal = [&](int i) { return x[i].Operator_Multiply(2.0).Operator_SubtractRight(3.0).Operator_Multiply(x[i]); };
+             f[0] = diagonal(0).Operator_Subtract(x[1].Operator_Multiply(2.0)).Operator_Add(1.0);
+             for (int i = 1; i <= 8; ++i)
+                 f[i] = diagonal(i).Operator_Subtract(x[i - 1]).Operator_Subtract(x[i + 1].Operator_Multiply(2.0)).Operator_Add(1.0);
+             f[9] = diagonal(9).Operator_Subtract(x[8]).Operator_Add(1.0);
+         }},
+    };
+    return equations;
+}
+
+void BM_IterateScript(benchmark::State& st, const SolverCase& c, int32_t digits) {
+    int64_t runs = 0;
+    for (auto _ : st) {
+        st.PauseTiming();
+        ScriptedIterate press;
+        if (!press.prepare(c.script, c.n, solver_cases::xColumn(c), digits)) {
+            st.SkipWithError("compile error");
+            break;
+        }
+        st.ResumeTiming();
+        press.run();
+        st.PauseTiming();
+        if (press.failed()) {
+            st.SkipWithError("Newton's Method failed");
+            break;
+        }
+        runs = press.runs;
+        st.ResumeTiming();
+    }
+    st.counters["runs"] = static_cast<double>(runs);
+}
+
+void BM_IterateHandWritten(benchmark::State& st, const SolverCase& c, int32_t digits) {
+    const Equations& equations = handWritten().at(c.name);
+    int64_t runs = 0;
+    for (auto _ : st) {
+        st.PauseTiming();
+        SolverState s;
+        s.n = c.n;
+        for (BigFloatArray* a : {&s.x, &s.f, &s.xt, &s.ft, &s.fc})
+            redim(*a, c.n);
+        zqSetPrecision(digits);
+        zqSetOutputPrecision(digits);
+        s.dx = BigFloat::Operator_Convert(kRelativeStep);
+        readXColumn(s, solver_cases::xColumn(c));
+        int64_t count = 0;
+        st.ResumeTiming();
+        iterate(s, maxIterationsFor(digits), [&] {
+            ++count;
+            equations(s.x, s.f);
+        });
+        st.PauseTiming();
+        if (s.det.Operator_Compare(int32_t{0}) == 0) {
+            st.SkipWithError("Newton's Method failed");
+            break;
+        }
+        runs = count;
+        st.ResumeTiming();
+    }
+    st.counters["runs"] = static_cast<double>(runs);
+}
+
+// Registers both forms of every case at each precision, before main runs.
+const bool registered = [] {
+    static const std::vector<SolverCase> cases =
+        solver_cases::load(std::string(ZERIFEX_TESTDATA_DIR) + "/solver_cases.tsv");
+    for (int32_t digits : {32, 100, 1000}) {
+        for (const SolverCase& c : cases) {
+            const std::string suffix = c.name + "/" + std::to_string(digits);
+            benchmark::RegisterBenchmark(("Script/" + suffix).c_str(), BM_IterateScript, c, digits)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("HandWritten/" + suffix).c_str(), BM_IterateHandWritten, c, digits)
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    return true;
+}();
+
+}  // namespace
