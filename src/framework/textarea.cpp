@@ -63,10 +63,15 @@ public:
     TextAreaEdit(QWidget* parent, TextArea* owner) : QTextEdit(parent), m_owner(owner) {}
 
 protected:
+    // Files are taken only as file drops of an accepted type; they are never pasted as text.
+    static bool carriesFiles(const QMimeData* data) { return data && data->hasUrls() && !data->hasFormat(QStringLiteral("text/plain")); }
+
     void dragEnterEvent(QDragEnterEvent* event) override
     {
         if (m_owner->acceptsDrop(event->mimeData()))
             event->acceptProposedAction();
+        else if (carriesFiles(event->mimeData()))
+            event->ignore();
         else
             QTextEdit::dragEnterEvent(event);
     }
@@ -75,6 +80,8 @@ protected:
     {
         if (m_owner->acceptsDrop(event->mimeData()))
             event->acceptProposedAction();
+        else if (carriesFiles(event->mimeData()))
+            event->ignore();
         else
             QTextEdit::dragMoveEvent(event);
     }
@@ -82,7 +89,10 @@ protected:
     void dropEvent(QDropEvent* event) override
     {
         if (!m_owner->acceptsDrop(event->mimeData())) {
-            QTextEdit::dropEvent(event);
+            if (carriesFiles(event->mimeData()))
+                event->ignore();
+            else
+                QTextEdit::dropEvent(event);
             return;
         }
         event->acceptProposedAction();

@@ -301,7 +301,8 @@ void Window::Show()
         }
     }
     m_widget->show();
-    m_widget->raise();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) // it cannot raise windows
+        m_widget->raise();
     m_widget->activateWindow();
     bringToFront();
     if (Application* app = Application::Instance())
