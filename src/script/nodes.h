@@ -1,0 +1,512 @@
+#pragma once
+// Executable nodes: the compiler's output. Every name is already a slot, every overload already
+// chosen and every conversion explicit, so a node only computes. Expression nodes return a Value
+// of the static type the compiler gave them; statement nodes return how control leaves them.
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "script/ast.h"
+#include "script/runtime.h"
+#include "script/script_exceptions.h"
+#include "script/xojoscript.h"
+
+namespace script {
+
+[[noreturn]] void throwNil(const char* what);
+[[noreturn]] void throwBounds(int32_t index, size_t size);
+
+inline ArrObj* needArray(const Value& v) {
+    if (!v.raw) throwNil("array");
+    return v.arr();
+}
+inline Object* needObject(const Value& v, const char* what) {
+    if (!v.raw) throwNil(what);
+    return v.obj();
+}
+
+// ---- values and places ----
+
+struct ConstNode final : ENode {
+    Value v;
+    explicit ConstNode(Value x) : v(std::move(x)) {}
+    Value eval(Frame&) override { return v; }
+};
+struct LocalNode final : ENode {
+    int slot;
+    explicit LocalNode(int s) : slot(s) {}
+    Value eval(Frame& f) override { return f.base[slot]; }
+};
+struct GlobalNode final : ENode {
+    int index;
+    explicit GlobalNode(int i) : index(i) {}
+    Value eval(Frame& f) override { return f.rt->globals[size_t(index)]; }
+};
+struct FieldNode final : ENode {
+    ENodePtr object;  // null: me
+    int index;
+    FieldNode(ENodePtr o, int i) : object(std::move(o)), index(i) {}
+    Value eval(Frame& f) override {
+        if (!object) return f.base[0].obj()->fields()[index];
+        Value o = object->eval(f);
+        return needObject(o, "object")->fields()[index];
+    }
+};
+struct HostGetNode final : ENode {
+    const HostProperty* prop;
+    explicit HostGetNode(const HostProperty* p) : prop(p) {}
+    Value eval(Frame& f) override { return prop->get(*f.rt->host); }
+};
+struct IndexNode final : ENode {
+    ENodePtr array, index;
+    IndexNode(ENodePtr a, ENodePtr i) : array(std::move(a)), index(std::move(i)) {}
+    Value eval(Frame& f) override {
+        Value a = array->eval(f);
+        int32_t i = index->eval(f).i;
+        ArrObj* arr = needArray(a);
+        if (i < 0 || size_t(i) >= arr->items.size()) throwBounds(i, arr->items.size());
+        return arr->items[size_t(i)];
+    }
+};
+
+// ---- arithmetic; Integer arithmetic wraps in 32 bits ----
+
+inline int32_t wrapAdd(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
+inline int32_t wrapSub(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
+inline int32_t wrapMul(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint32_t(b)); }
+int32_t intDivide(int32_t a, int32_t b);
+int32_t intModulo(int32_t a, int32_t b);
+int32_t doubleToInt(double d);
+std::string doubleToStr(double d);
+
+template <Op O>
+struct IntBinNode final : ENode {
+    ENodePtr l, r;
+    IntBinNode(ENodePtr a, ENodePtr b) : l(std::move(a)), r(std::move(b)) {}
+    Value eval(Frame& f) override {
+        int32_t a = l->eval(f).i;
+        int32_t b = r->eval(f).i;
+        if constexpr (O == Op::Add) return Value::fromInt(wrapAdd(a, b));
+        else if constexpr (O == Op::Sub) return Value::fromInt(wrapSub(a, b));
+        else if constexpr (O == Op::Mul) return Value::fromInt(wrapMul(a, b));
+        else if constexpr (O == Op::IntDiv) return Value::fromInt(intDivide(a, b));
+        else if constexpr (O == Op::Mod) return Value::fromInt(intModulo(a, b));
+        else if constexpr (O == Op::And) return Value::fromInt(a & b);
+        else if constexpr (O == Op::Or) return Value::fromInt(a | b);
+        else if constexpr (O == Op::Xor) return Value::fromInt(a ^ b);
+        else if constexpr (O == Op::Eq) return Value::fromBool(a == b);
+        else if constexpr (O == Op::Ne) return Value::fromBool(a != b);
+        else if constexpr (O == Op::Lt) return Value::fromBool(a < b);
+        else if constexpr (O == Op::Gt) return Value::fromBool(a > b);
+        else if constexpr (O == Op::Le) return Value::fromBool(a <= b);
+        else return Value::fromBool(a >= b);
+    }
+};
+
+template <Op O>
+struct DblBinNode final : ENode {
+    ENodePtr l, r;
+    DblBinNode(ENodePtr a, ENodePtr b) : l(std::move(a)), r(std::move(b)) {}
+    Value eval(Frame& f) override {
+        double a = l->eval(f).d;
+        double b = r->eval(f).d;
+        if constexpr (O == Op::Add) return Value::fromDouble(a + b);
+        else if constexpr (O == Op::Sub) return Value::fromDouble(a - b);
+        else if constexpr (O == Op::Mul) return Value::fromDouble(a * b);
+        else if constexpr (O == Op::Div) return Value::fromDouble(a / b);
+        else if constexpr (O == Op::Mod) return Value::fromDouble(std::fmod(a, b));
+        else if constexpr (O == Op::Pow) return Value::fromDouble(std::pow(a, b));
+        else if constexpr (O == Op::Eq) return Value::fromBool(a == b);
+        else if constexpr (O == Op::Ne) return Value::fromBool(a != b);
+        else if constexpr (O == Op::Lt) return Value::fromBool(a < b);
+        else if constexpr (O == Op::Gt) return Value::fromBool(a > b);
+        else if constexpr (O == Op::Le) return Value::fromBool(a <= b);
+        else return Value::fromBool(a >= b);
+    }
+};
+
+int compareText(const std::string& a, const std::string& b);  // ignores ASCII case
+
+template <Op O>
+struct CmpNode final : ENode {  // on the sign of an Integer: a compare method's result, or text order
+    ENodePtr inner;
+    explicit CmpNode(ENodePtr e) : inner(std::move(e)) {}
+    Value eval(Frame& f) override {
+        int32_t c = inner->eval(f).i;
+        if constexpr (O == Op::Eq) return Value::fromBool(c == 0);
+        else if constexpr (O == Op::Ne) return Value::fromBool(c != 0);
+        else if constexpr (O == Op::Lt) return Value::fromBool(c < 0);
+        else if constexpr (O == Op::Gt) return Value::fromBool(c > 0);
+        else if constexpr (O == Op::Le) return Value::fromBool(c <= 0);
+        else return Value::fromBool(c >= 0);
+    }
+};
+
+struct StrCompareNode final : ENode {  // -1, 0 or 1
+    ENodePtr l, r;
+    StrCompareNode(ENodePtr a, ENodePtr b) : l(std::move(a)), r(std::move(b)) {}
+    Value eval(Frame& f) override {
+        Value a = l->eval(f);
+        Value b = r->eval(f);
+        return Value::fromInt(compareText(a.str(), b.str()));
+    }
+};
+struct NegateSignNode final : ENode {  // a compare method called with the operands swapped
+    ENodePtr inner;
+    explicit NegateSignNode(ENodePtr e) : inner(std::move(e)) {}
+    Value eval(Frame& f) override {
+        int32_t c = inner->eval(f).i;
+        return Value::fromInt(c < 0 ? 1 : (c > 0 ? -1 : 0));
+    }
+};
+
+struct BoolBinNode final : ENode {
+    Op op;
+    ENodePtr l, r;
+    BoolBinNode(Op o, ENodePtr a, ENodePtr b) : op(o), l(std::move(a)), r(std::move(b)) {}
+    Value eval(Frame& f) override {
+        bool a = l->eval(f).b;
+        switch (op) {
+            case Op::And: return Value::fromBool(a && r->eval(f).b);
+            case Op::Or: return Value::fromBool(a || r->eval(f).b);
+            case Op::Xor: return Value::fromBool(a != r->eval(f).b);
+            case Op::Eq: return Value::fromBool(a == r->eval(f).b);
+            default: return Value::fromBool(a != r->eval(f).b);
+        }
+    }
+};
+
+struct SameNode final : ENode {  // object identity: Is, or = and <> without a compare method
+    ENodePtr l, r;
+    bool negate;
+    SameNode(ENodePtr a, ENodePtr b, bool n) : l(std::move(a)), r(std::move(b)), negate(n) {}
+    Value eval(Frame& f) override {
+        Value a = l->eval(f);
+        Value b = r->eval(f);
+        return Value::fromBool((a.raw == b.raw) != negate);
+    }
+};
+
+struct ConcatNode final : ENode {
+    ENodePtr l, r;
+    ConcatNode(ENodePtr a, ENodePtr b) : l(std::move(a)), r(std::move(b)) {}
+    Value eval(Frame& f) override {
+        Value a = l->eval(f);
+        Value b = r->eval(f);
+        if (!b.raw) return a;
+        if (!a.raw) return b;
+        if (a.str().size() + b.str().size() > kMaxStringLength)
+            throw ScriptOutOfMemoryException("a string grew beyond " + std::to_string(kMaxStringLength) + " bytes");
+        return Value::string(a.str() + b.str());
+    }
+};
+
+enum class Un : uint8_t { NegInt, NegDbl, NotBool, NotInt, IntToDbl, DblToInt };
+
+struct UnaryNode final : ENode {
+    Un op;
+    ENodePtr e;
+    UnaryNode(Un o, ENodePtr x) : op(o), e(std::move(x)) {}
+    Value eval(Frame& f) override {
+        Value v = e->eval(f);
+        switch (op) {
+            case Un::NegInt: return Value::fromInt(wrapSub(0, v.i));
+            case Un::NegDbl: return Value::fromDouble(-v.d);
+            case Un::NotBool: return Value::fromBool(!v.b);
+            case Un::NotInt: return Value::fromInt(~v.i);
+            case Un::IntToDbl: return Value::fromDouble(double(v.i));
+            default: return Value::fromInt(doubleToInt(v.d));
+        }
+    }
+};
+
+// ---- calls ----
+
+// A script function or method; `self` is the object for a method (null: the caller's me).
+struct CallNode final : ENode {
+    const Function* fn;
+    ENodePtr self;
+    std::vector<ENodePtr> args;
+    CallNode(const Function* f, ENodePtr s, std::vector<ENodePtr> a)
+        : fn(f), self(std::move(s)), args(std::move(a)) {}
+    Value eval(Frame& f) override {
+        Runtime& rt = *f.rt;
+        Value* base = rt.top;
+        rt.enter(base, fn->frameSize);
+        StackMark mark(rt, base);
+        Value* p = base;
+        if (fn->owner) {
+            if (self) {
+                Value s = self->eval(f);
+                needObject(s, "object");
+                *p = std::move(s);
+            } else {
+                *p = f.base[0];
+            }
+            rt.top = ++p;
+        }
+        for (auto& a : args) {
+            Value v = a->eval(f);
+            *p = std::move(v);
+            rt.top = ++p;
+        }
+        return invoke(rt, *fn, base);
+    }
+};
+
+// A one-argument method chosen for an operator: the operands are evaluated left to right even
+// when the method belongs to the right one (the Right forms).
+struct OperatorCallNode final : ENode {
+    const Function* fn;
+    ENodePtr left, right;
+    bool selfIsRight;
+    OperatorCallNode(const Function* f, ENodePtr l, ENodePtr r, bool sr)
+        : fn(f), left(std::move(l)), right(std::move(r)), selfIsRight(sr) {}
+    Value eval(Frame& f) override {
+        Runtime& rt = *f.rt;
+        Value* base = rt.top;
+        rt.enter(base, fn->frameSize);
+        StackMark mark(rt, base);
+        Value a = left->eval(f);
+        Value b = right->eval(f);
+        if (selfIsRight) a.swap(b);
+        needObject(a, "object");
+        base[0] = std::move(a);
+        base[1] = std::move(b);
+        rt.top = base + 2;
+        return invoke(rt, *fn, base);
+    }
+};
+
+struct HostCallNode final : ENode {
+    const HostMethod* m;
+    std::vector<ENodePtr> args;
+    HostCallNode(const HostMethod* hm, std::vector<ENodePtr> a) : m(hm), args(std::move(a)) {}
+    Value eval(Frame& f) override {
+        Runtime& rt = *f.rt;
+        Value* base = rt.top;
+        rt.enter(base, int(args.size()));
+        StackMark mark(rt, base);
+        Value* p = base;
+        for (auto& a : args) {
+            Value v = a->eval(f);
+            *p = std::move(v);
+            rt.top = ++p;
+        }
+        return m->call(*rt.host, base);
+    }
+};
+
+// New C(args): a fresh object, then the chosen Constructor (if any) on it.
+struct NewNode final : ENode {
+    ClassInfo* cls;
+    const Function* ctor;
+    std::vector<ENodePtr> args;
+    NewNode(ClassInfo* c, const Function* k, std::vector<ENodePtr> a) : cls(c), ctor(k), args(std::move(a)) {}
+    Value eval(Frame& f) override {
+        Runtime& rt = *f.rt;
+        if (!ctor) return rt.newObject(cls);
+        Value* base = rt.top;
+        rt.enter(base, ctor->frameSize);
+        StackMark mark(rt, base);
+        Value* p = base + 1;
+        rt.top = p;  // slot 0 stays empty until the arguments are in
+        for (auto& a : args) {
+            Value v = a->eval(f);
+            *p = std::move(v);
+            rt.top = ++p;
+        }
+        Value obj = rt.newObject(cls);
+        base[0] = obj;
+        invoke(rt, *ctor, base);
+        return obj;
+    }
+};
+
+// A number made into an object: a new instance, no Constructor, then Operator_Convert(number).
+struct ConvertNode final : ENode {
+    ClassInfo* cls;
+    const Function* conv;
+    ENodePtr arg;
+    ConvertNode(ClassInfo* c, const Function* k, ENodePtr a) : cls(c), conv(k), arg(std::move(a)) {}
+    Value eval(Frame& f) override {
+        Runtime& rt = *f.rt;
+        Value* base = rt.top;
+        rt.enter(base, conv->frameSize);
+        StackMark mark(rt, base);
+        rt.top = base + 2;
+        base[1] = arg->eval(f);
+        Value obj = rt.newObject(cls);
+        base[0] = obj;
+        invoke(rt, *conv, base);
+        return obj;
+    }
+};
+
+enum class Builtin : uint8_t { Chr, StrInt, StrDbl, StrBool, Asc, Len, Val, Ubound, Append, Remove, Insert };
+
+struct BuiltinNode final : ENode {
+    Builtin which;
+    std::vector<ENodePtr> args;
+    BuiltinNode(Builtin w, std::vector<ENodePtr> a) : which(w), args(std::move(a)) {}
+    Value eval(Frame& f) override;
+};
+
+// ---- statements ----
+
+struct BlockNode final : SNode {
+    std::vector<SNodePtr> body;
+    Flow exec(Frame& f) override {
+        for (auto& s : body) {
+            f.rt->tick();
+            Flow fl = s->exec(f);
+            if (fl != Flow::Normal) return fl;
+        }
+        return Flow::Normal;
+    }
+};
+
+struct ExprStmtNode final : SNode {
+    ENodePtr e;
+    explicit ExprStmtNode(ENodePtr x) : e(std::move(x)) {}
+    Flow exec(Frame& f) override {
+        e->eval(f);
+        return Flow::Normal;
+    }
+};
+
+// Assignment: the new value is in place before the old one is released.
+struct SetLocalNode final : SNode {
+    int slot;
+    ENodePtr e;
+    SetLocalNode(int s, ENodePtr x) : slot(s), e(std::move(x)) {}
+    Flow exec(Frame& f) override {
+        Value v = e->eval(f);
+        f.base[slot].swap(v);
+        return Flow::Normal;
+    }
+};
+struct SetGlobalNode final : SNode {
+    int index;
+    ENodePtr e;
+    SetGlobalNode(int i, ENodePtr x) : index(i), e(std::move(x)) {}
+    Flow exec(Frame& f) override {
+        Value v = e->eval(f);
+        f.rt->globals[size_t(index)].swap(v);
+        return Flow::Normal;
+    }
+};
+struct SetFieldNode final : SNode {
+    ENodePtr object;  // null: me
+    int index;
+    ENodePtr e;
+    SetFieldNode(ENodePtr o, int i, ENodePtr x) : object(std::move(o)), index(i), e(std::move(x)) {}
+    Flow exec(Frame& f) override {
+        Value o = object ? object->eval(f) : f.base[0];
+        Object* obj = needObject(o, "object");
+        Value v = e->eval(f);
+        obj->fields()[index].swap(v);
+        return Flow::Normal;
+    }
+};
+struct SetIndexNode final : SNode {
+    ENodePtr array, index, e;
+    SetIndexNode(ENodePtr a, ENodePtr i, ENodePtr x) : array(std::move(a)), index(std::move(i)), e(std::move(x)) {}
+    Flow exec(Frame& f) override {
+        Value a = array->eval(f);
+        int32_t i = index->eval(f).i;
+        Value v = e->eval(f);
+        ArrObj* arr = needArray(a);
+        if (i < 0 || size_t(i) >= arr->items.size()) throwBounds(i, arr->items.size());
+        arr->items[size_t(i)].swap(v);
+        return Flow::Normal;
+    }
+};
+struct SetHostNode final : SNode {
+    const HostProperty* prop;
+    ENodePtr e;
+    SetHostNode(const HostProperty* p, ENodePtr x) : prop(p), e(std::move(x)) {}
+    Flow exec(Frame& f) override {
+        Value v = e->eval(f);
+        prop->set(*f.rt->host, v);
+        return Flow::Normal;
+    }
+};
+
+struct NewArrayNode final : ENode {
+    ENodePtr bound;
+    Value fill;
+    NewArrayNode(ENodePtr b, Value fl) : bound(std::move(b)), fill(std::move(fl)) {}
+    Value eval(Frame& f) override;
+};
+struct ReDimNode final : SNode {
+    ENodePtr array, bound;
+    ReDimNode(ENodePtr a, ENodePtr b) : array(std::move(a)), bound(std::move(b)) {}
+    Flow exec(Frame& f) override;
+};
+
+struct IfNode final : SNode {
+    std::vector<ENodePtr> conds;
+    std::vector<SNodePtr> blocks;  // one per condition, then the Else block if any
+    Flow exec(Frame& f) override {
+        for (size_t i = 0; i < conds.size(); ++i)
+            if (conds[i]->eval(f).b) return blocks[i]->exec(f);
+        if (blocks.size() > conds.size()) return blocks.back()->exec(f);
+        return Flow::Normal;
+    }
+};
+
+// A loop body's flow: true to leave the loop with `out`.
+inline bool loopFlow(Flow fl, Flow exitFlow, Flow continueFlow, Flow& out) {
+    if (fl == Flow::Normal || fl == continueFlow) return false;
+    out = fl == exitFlow ? Flow::Normal : fl;
+    return true;
+}
+
+struct ForNode final : SNode {
+    bool global;  // the variable: a global or a local slot
+    int slot;
+    bool isDouble;
+    ENodePtr from, to, step;  // step may be null (1)
+    bool downTo;
+    SNodePtr body;
+    Value& var(Frame& f) { return global ? f.rt->globals[size_t(slot)] : f.base[slot]; }
+    Flow exec(Frame& f) override;
+};
+
+struct WhileNode final : SNode {
+    ENodePtr pre, post;  // either may be null
+    bool preUntil = false, postUntil = false;
+    bool isWhile = false;  // While/Wend rather than Do/Loop
+    SNodePtr body;
+    Flow exec(Frame& f) override {
+        Flow exitFlow = isWhile ? Flow::ExitWhile : Flow::ExitDo;
+        Flow contFlow = isWhile ? Flow::ContinueWhile : Flow::ContinueDo;
+        for (;;) {
+            f.rt->tick();
+            if (pre && pre->eval(f).b == preUntil) return Flow::Normal;
+            Flow out;
+            if (loopFlow(body->exec(f), exitFlow, contFlow, out)) return out;
+            if (post && post->eval(f).b == postUntil) return Flow::Normal;
+        }
+    }
+};
+
+struct ReturnNode final : SNode {
+    ENodePtr e;  // may be null
+    explicit ReturnNode(ENodePtr x) : e(std::move(x)) {}
+    Flow exec(Frame& f) override {
+        if (e) f.result = e->eval(f);
+        return Flow::Return;
+    }
+};
+struct JumpNode final : SNode {
+    Flow flow;
+    explicit JumpNode(Flow fl) : flow(fl) {}
+    Flow exec(Frame&) override { return flow; }
+};
+
+}  // namespace script

@@ -1,0 +1,110 @@
+#include "script/rbscript.h"
+
+#include "script/compiler.h"
+#include "script/diagnostics.h"
+#include "script/nodes.h"
+
+namespace {
+
+RbScript::Target buildTarget() {
+#if defined(_WIN32)
+    return RbScript::Target::Win32;
+#elif defined(__APPLE__)
+    return RbScript::Target::MacOS;
+#else
+    return RbScript::Target::Linux;
+#endif
+}
+
+script::Target lexTarget(RbScript::Target t) {
+    switch (t) {
+        case RbScript::Target::Win32: return script::Target::Win32;
+        case RbScript::Target::MacOS: return script::Target::MacOS;
+        default: return script::Target::Linux;
+    }
+}
+
+}  // namespace
+
+RbScript::RbScript() : target_(buildTarget()) {}
+RbScript::~RbScript() = default;
+
+void RbScript::setContext(std::shared_ptr<XojoScript> context) {
+    if (context != context_) dirty_ = true;  // names resolve against the context's bindings
+    context_ = std::move(context);
+}
+const std::shared_ptr<XojoScript>& RbScript::Context() const { return context_; }
+
+void RbScript::setSource(std::string source) {
+    source_ = std::move(source);
+    dirty_ = true;
+    if (state_ != kStateRunning) state_ = kStateIdle;
+}
+const std::string& RbScript::Source() const { return source_; }
+
+void RbScript::setTarget(Target target) {
+    if (target != target_) dirty_ = true;
+    target_ = target;
+}
+RbScript::Target RbScript::target() const { return target_; }
+void RbScript::setStepBudget(uint64_t steps) { stepBudget_ = steps; }
+int32_t RbScript::State() const { return state_; }
+
+size_t RbScript::liveObjects() const { return program_ && program_->runtime ? program_->runtime->liveObjects : 0; }
+
+void RbScript::Precompile(int32_t) {
+    if (state_ == kStateRunning) throw ScriptReentryException("the script cannot be compiled while it runs");
+    compile();
+}
+
+void RbScript::compile() {
+    program_.reset();
+    dirty_ = false;
+    try {
+        program_ = script::compileProgram(source_, lexTarget(target_), context_.get());
+        state_ = kStateComplete;
+    } catch (const script::CompileError& e) {
+        state_ = kStateCompilerError;
+        if (CompilerError) CompilerError(*this, e.line, e.number, e.message);
+    }
+}
+
+void RbScript::Run() {
+    if (state_ == kStateRunning) throw ScriptReentryException("the script is already running");
+    if (dirty_ || !program_) {
+        compile();
+        if (state_ == kStateCompilerError) return;
+    }
+    runCompiled();
+}
+
+void RbScript::runCompiled() {
+    script::Program& p = *program_;
+    script::Runtime& rt = *p.runtime;
+    rt.startRun(stepBudget_);
+    rt.host = context_.get();
+    rt.globals = p.globalInit;
+    state_ = kStateRunning;
+    try {
+        {
+            script::Value* base = rt.top;
+            rt.enter(base, p.main->frameSize);
+            script::StackMark mark(rt, base);
+            script::invoke(rt, *p.main, base);
+        }
+        rt.releaseAll();
+        if (rt.pending) {  // a Destructor's exception at the very end
+            std::exception_ptr e = rt.pending;
+            rt.pending = nullptr;
+            std::rethrow_exception(e);
+        }
+    } catch (...) {
+        rt.releaseAll();
+        rt.pending = nullptr;
+        rt.globals.clear();
+        state_ = kStateRuntimeError;
+        throw;
+    }
+    rt.globals.clear();
+    state_ = kStateComplete;
+}

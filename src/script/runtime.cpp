@@ -1,0 +1,240 @@
+#include "script/runtime.h"
+
+#include <pthread.h>
+
+#include <algorithm>
+#include <new>
+
+#include "script/script_exceptions.h"
+
+namespace script {
+
+namespace {
+constexpr int kMaxReleaseDepth = 48;  // deeper chains of dying objects are finished iteratively
+}
+
+void destroyCounted(VKind kind, RcBase* r) noexcept {
+    switch (kind) {
+        case VKind::Str: delete static_cast<StrObj*>(r); break;
+        case VKind::Arr: delete static_cast<ArrObj*>(r); break;
+        case VKind::Obj: {
+            Object* o = static_cast<Object*>(r);
+            o->cls->rt->objectDied(o);
+            break;
+        }
+        default: break;
+    }
+}
+
+Value defaultValue(const Type& t) {
+    if (t.array) return Value::nilOf(VKind::Arr);
+    switch (t.kind) {
+        case TypeKind::Integer: return Value::fromInt(0);
+        case TypeKind::Double: return Value::fromDouble(0);
+        case TypeKind::Boolean: return Value::fromBool(false);
+        case TypeKind::String: return Value::nilOf(VKind::Str);
+        default: return Value::nilOf(VKind::Obj);
+    }
+}
+
+std::string typeName(const Type& t) {
+    std::string n;
+    switch (t.kind) {
+        case TypeKind::Void: n = "nothing"; break;
+        case TypeKind::Nil: n = "Nil"; break;
+        case TypeKind::Integer: n = "Integer"; break;
+        case TypeKind::Double: n = "Double"; break;
+        case TypeKind::Boolean: n = "Boolean"; break;
+        case TypeKind::String: n = "String"; break;
+        case TypeKind::Object: n = t.cls ? t.cls->spelling : "Object"; break;
+    }
+    return t.array ? n + "()" : n;
+}
+
+Runtime::Runtime() : stack(new Value[kStackSlots]) {
+    top = stack.get();
+    end = top + kStackSlots;
+    live_.prev = live_.next = &live_;
+}
+
+Runtime::~Runtime() { releaseAll(); }
+
+void Runtime::startRun(uint64_t stepBudget) {
+    steps = 0;
+    budget = stepBudget ? stepBudget : UINT64_MAX;
+    stepLimit = budget;
+    depth = 0;
+    pending = nullptr;
+    top = stack.get();
+    nativeLimit = 0;
+    pthread_attr_t attr;
+    if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+        void* addr = nullptr;
+        size_t size = 0;
+        if (pthread_attr_getstack(&attr, &addr, &size) == 0 && addr) {
+            uintptr_t low = reinterpret_cast<uintptr_t>(addr);
+            uintptr_t here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+            if (here > low) {
+                uintptr_t usable = here - low;
+                uintptr_t reserve = std::max<uintptr_t>(usable / 4, std::min<uintptr_t>(usable / 2, 1u << 20));
+                nativeLimit = low + reserve;
+            }
+        }
+        pthread_attr_destroy(&attr);
+    }
+}
+
+void Runtime::onLimit() {
+    if (pending) {
+        std::exception_ptr e = pending;
+        pending = nullptr;
+        stepLimit = budget;
+        std::rethrow_exception(e);
+    }
+    throw ScriptStepLimitException("the script ran longer than its step budget of " +
+                                   std::to_string(budget) + " steps");
+}
+
+void Runtime::setPending(std::exception_ptr e) noexcept {
+    if (!pending) {
+        pending = std::move(e);
+        stepLimit = 0;  // the next tick raises it
+    }
+}
+
+void Runtime::enter(Value* base, int slots) {
+    if (depth >= kMaxCallDepth)
+        throw StackOverflowException("calls nested deeper than " + std::to_string(kMaxCallDepth));
+    if (base + slots > end) throw StackOverflowException("the script's value stack is full");
+    if (nativeLimit && reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < nativeLimit)
+        throw StackOverflowException("the script's calls are nested too deeply");
+}
+
+Value invoke(Runtime& rt, const Function& fn, Value* base) {
+    DepthMark dm(rt);
+    Value* p = base + fn.argEnd();
+    for (const Value& v : fn.slotInit) *p++ = v;
+    rt.top = p;
+    Frame f{base, &rt, fn.resultInit};
+    fn.body->exec(f);
+    return std::move(f.result);
+}
+
+Value Runtime::newObject(ClassInfo* cls) {
+    size_t n = cls->fields.size();
+    void* mem = ::operator new(sizeof(Object) + n * sizeof(Value));
+    Object* o = new (mem) Object();
+    o->cls = cls;
+    o->nfields = uint32_t(n);
+    Value* fv = o->fields();
+    for (size_t i = 0; i < n; ++i) new (&fv[i]) Value();
+    // Link first, so that a failure below still frees the object through the usual path.
+    o->next = live_.next;
+    o->prev = &live_;
+    live_.next->prev = o;
+    live_.next = o;
+    ++liveObjects;
+    Value result = Value::adopt(VKind::Obj, o);
+    for (size_t i = 0; i < n; ++i) {
+        const FieldInfo& fi = cls->fields[i];
+        if (fi.type.array) {
+            auto* a = new ArrObj();
+            a->fill = defaultValue(fi.type.element());
+            a->items.assign(size_t(fi.arrayBound + 1), a->fill);
+            fv[i] = Value::adopt(VKind::Arr, a);
+        } else {
+            fv[i] = fi.init;
+        }
+    }
+    return result;
+}
+
+void Runtime::unlink(Object* o) noexcept {
+    o->prev->next = o->next;
+    o->next->prev = o->prev;
+    o->prev = o->next = nullptr;
+    --liveObjects;
+}
+
+void Runtime::objectDied(Object* o) noexcept {
+    if (releasing_ >= kMaxReleaseDepth) {
+        deferred_.push_back(o);
+        return;
+    }
+    ++releasing_;
+    finalize(o);
+    if (releasing_ == 1) {
+        while (deferredHead_ < deferred_.size()) finalize(deferred_[deferredHead_++]);
+        deferred_.clear();
+        deferredHead_ = 0;
+    }
+    --releasing_;
+}
+
+void Runtime::runDestructor(Object* o) noexcept {
+    try {
+        Value* base = top;
+        enter(base, o->cls->destructor->frameSize);
+        StackMark mark(*this, base);
+        ++o->rc;
+        base[0] = Value::adopt(VKind::Obj, o);
+        top = base + 1;
+        invoke(*this, *o->cls->destructor, base);
+    } catch (...) {
+        // While another exception unwinds, this one has nowhere to go.
+        if (std::uncaught_exceptions() == 0) setPending(std::current_exception());
+    }
+}
+
+void Runtime::finalize(Object* o) noexcept {
+    if (!o->destructed) {
+        o->destructed = true;
+        if (o->cls->destructor) {
+            o->rc = 1;  // alive while its Destructor runs
+            runDestructor(o);
+            if (--o->rc > 0) return;  // the Destructor stored `me` somewhere: it lives on
+        }
+    }
+    unlink(o);
+    Value* fv = o->fields();
+    for (uint32_t i = 0; i < o->nfields; ++i) fv[i].release();
+    for (uint32_t i = 0; i < o->nfields; ++i) fv[i].~Value();
+    o->~Object();
+    ::operator delete(o);
+}
+
+void Runtime::releaseAll() noexcept {
+    for (Value& g : globals) g.release();
+    // What is left is held by cycles only: run the Destructors, then break every reference.
+    for (int round = 0; round < 4 && live_.next != &live_; ++round) {
+        std::vector<Object*> held;
+        for (Object* o = live_.next; o != &live_; o = o->next) held.push_back(o);
+        for (Object* o : held) ++o->rc;
+        for (Object* o : held) {
+            if (!o->destructed) {
+                o->destructed = true;
+                if (o->cls->destructor) runDestructor(o);
+            }
+        }
+        for (Object* o : held)
+            for (uint32_t i = 0; i < o->nfields; ++i) o->fields()[i].release();
+        for (Object* o : held)
+            if (--o->rc == 0) objectDied(o);
+        for (Value& g : globals) g.release();
+    }
+    // Anything still here was revived by a Destructor in every round: drop it without one.
+    if (live_.next != &live_) {
+        std::vector<Object*> held;
+        for (Object* o = live_.next; o != &live_; o = o->next) {
+            o->destructed = true;
+            held.push_back(o);
+        }
+        for (Object* o : held) ++o->rc;
+        for (Object* o : held)
+            for (uint32_t i = 0; i < o->nfields; ++i) o->fields()[i].release();
+        for (Object* o : held)
+            if (--o->rc == 0) objectDied(o);
+    }
+}
+
+}  // namespace script

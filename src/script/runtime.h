@@ -1,0 +1,154 @@
+#pragma once
+// Runtime: compiled functions and classes, the value stack, globals, and the life of objects.
+//
+// A call places the callee's frame on one preallocated value stack: slot 0 holds `me` for a
+// method, then the arguments, then the locals, all resolved to slot numbers by the compiler. A
+// StackMark releases a frame's slots in slot order when the call ends, normally or by an
+// exception, so objects die (and their Destructors run) at a fixed point. An object whose last
+// reference goes inside a C++ destructor cannot throw: a Destructor's exception is kept pending
+// and raised at the next statement, or dropped while another exception is already unwinding.
+
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "script/value.h"
+
+class XojoScript;
+
+namespace script {
+
+struct Runtime;
+struct Frame;
+
+enum class Flow : uint8_t { Normal, Return, ExitFor, ExitWhile, ExitDo, ContinueFor, ContinueWhile, ContinueDo };
+
+struct ENode {
+    virtual ~ENode() = default;
+    virtual Value eval(Frame& f) = 0;
+};
+struct SNode {
+    virtual ~SNode() = default;
+    virtual Flow exec(Frame& f) = 0;
+};
+using ENodePtr = std::unique_ptr<ENode>;
+using SNodePtr = std::unique_ptr<SNode>;
+
+struct Function {
+    std::string name;     // folded
+    std::string display;  // readable signature, e.g. Operator_Add(BigFloat)
+    std::vector<Type> params;
+    Type result;          // Void for a Sub
+    ClassInfo* owner = nullptr;  // a method when set: slot 0 is `me`
+    bool isPrivate = false;
+    int line = 0;
+    int frameSize = 0;
+    std::vector<Value> slotInit;  // initial values of the local slots after the arguments
+    Value resultInit;
+    SNodePtr body;
+    int argBase() const { return owner ? 1 : 0; }
+    int argEnd() const { return argBase() + int(params.size()); }
+};
+
+struct FieldInfo {
+    std::string name, spelling;
+    Type type;
+    bool isPrivate = false;
+    int line = 0;
+    Value init;
+    int32_t arrayBound = -1;  // for array fields: a fresh array of this upper bound per object
+};
+
+struct ClassInfo {
+    std::string name, spelling;
+    int line = 0;
+    std::vector<FieldInfo> fields;
+    std::unordered_map<std::string, std::vector<Function*>> methods;  // by folded name
+    Function* destructor = nullptr;
+    Runtime* rt = nullptr;
+};
+
+constexpr int kMaxCallDepth = 2000;
+constexpr size_t kStackSlots = 1 << 16;
+constexpr size_t kMaxArrayLength = size_t(1) << 24;
+constexpr size_t kMaxStringLength = size_t(1) << 26;
+
+struct Runtime {
+    Runtime();
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    std::unique_ptr<Value[]> stack;
+    Value* top = nullptr;
+    Value* end = nullptr;
+    std::vector<Value> globals;
+    XojoScript* host = nullptr;
+    uint64_t steps = 0;
+    uint64_t stepLimit = UINT64_MAX;  // 0 while an exception is pending (see tick)
+    uint64_t budget = UINT64_MAX;
+    int depth = 0;
+    uintptr_t nativeLimit = 0;
+    std::exception_ptr pending;
+    size_t liveObjects = 0;
+
+    // Counts one step; raises the step budget's exception or a pending Destructor exception.
+    void tick() {
+        if (++steps > stepLimit) onLimit();
+    }
+    [[noreturn]] void onLimit();
+    void setPending(std::exception_ptr e) noexcept;
+
+    // Raises StackOverflowException unless a frame of `slots` fits at `base`.
+    void enter(Value* base, int slots);
+
+    Value newObject(ClassInfo* cls);
+    void objectDied(Object* o) noexcept;
+    // Ends a run: releases the globals, then every object still alive (cycles included).
+    void releaseAll() noexcept;
+    void startRun(uint64_t stepBudget);
+
+private:
+    void finalize(Object* o) noexcept;
+    void runDestructor(Object* o) noexcept;
+    void unlink(Object* o) noexcept;
+
+    Object live_;  // sentinel of the list of live objects
+    int releasing_ = 0;
+    std::vector<Object*> deferred_;
+    size_t deferredHead_ = 0;
+};
+
+struct Frame {
+    Value* base;
+    Runtime* rt;
+    Value result;
+};
+
+// Releases the slots [base, rt.top) in order when it goes, then pops them.
+struct StackMark {
+    Runtime& rt;
+    Value* base;
+    StackMark(Runtime& r, Value* b) : rt(r), base(b) {}
+    ~StackMark() {
+        for (Value* p = base; p < rt.top; ++p) p->release();
+        rt.top = base;
+    }
+};
+
+struct DepthMark {
+    Runtime& rt;
+    explicit DepthMark(Runtime& r) : rt(r) { ++rt.depth; }
+    ~DepthMark() { --rt.depth; }
+};
+
+// Runs `fn` on the frame at `base`, whose `me` and arguments are in place and counted in rt.top.
+Value invoke(Runtime& rt, const Function& fn, Value* base);
+
+Value defaultValue(const Type& t);
+std::string typeName(const Type& t);
+
+}  // namespace script

@@ -1,0 +1,33 @@
+#pragma once
+// Run-time faults of the script engine itself, beside the framework's NilObjectException,
+// OutOfBoundsException and StackOverflowException.
+
+#include "framework/exceptions.h"
+
+// The script ran more steps than the engine's step budget allows.
+class ScriptStepLimitException : public RuntimeException {
+public:
+    explicit ScriptStepLimitException(const std::string& message = "ScriptStepLimitException")
+        : RuntimeException(message) {}
+};
+
+// Integer division (\) or Mod by zero.
+class ScriptDivideByZeroException : public RuntimeException {
+public:
+    explicit ScriptDivideByZeroException(const std::string& message = "ScriptDivideByZeroException")
+        : RuntimeException(message) {}
+};
+
+// A string or array grew beyond the engine's size limit.
+class ScriptOutOfMemoryException : public RuntimeException {
+public:
+    explicit ScriptOutOfMemoryException(const std::string& message = "ScriptOutOfMemoryException")
+        : RuntimeException(message) {}
+};
+
+// Run was called while the same engine was already running.
+class ScriptReentryException : public RuntimeException {
+public:
+    explicit ScriptReentryException(const std::string& message = "ScriptReentryException")
+        : RuntimeException(message) {}
+};

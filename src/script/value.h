@@ -1,0 +1,132 @@
+#pragma once
+// Static types and run-time values of the script engine.
+//
+// Types are resolved when a script compiles, so a run-time value carries only a small kind tag
+// for reference counting; the code that reads a value already knows its type. Strings, arrays and
+// objects are reference counted through an intrusive count (RcBase); a value releases what it
+// holds when it is overwritten or destroyed. An object whose count reaches zero runs its script
+// Destructor (see runtime.cpp); that path never throws out of a C++ destructor.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace script {
+
+struct ClassInfo;
+
+enum class TypeKind : uint8_t { Void, Nil, Integer, Double, Boolean, String, Object };
+
+struct Type {
+    TypeKind kind = TypeKind::Void;
+    bool array = false;
+    ClassInfo* cls = nullptr;  // for Object
+
+    static Type of(TypeKind k) { return Type{k, false, nullptr}; }
+    static Type object(ClassInfo* c) { return Type{TypeKind::Object, false, c}; }
+    Type element() const { return Type{kind, false, cls}; }
+    Type arrayOf() const { return Type{kind, true, cls}; }
+    bool operator==(const Type& o) const {
+        return kind == o.kind && array == o.array && cls == o.cls;
+    }
+    bool operator!=(const Type& o) const { return !(*this == o); }
+    bool is(TypeKind k) const { return !array && kind == k; }
+    bool isNumber() const { return !array && (kind == TypeKind::Integer || kind == TypeKind::Double); }
+    bool isObject() const { return !array && kind == TypeKind::Object; }
+    bool isReference() const { return array || kind == TypeKind::Object || kind == TypeKind::Nil; }
+};
+
+struct RcBase {
+    int32_t rc = 1;
+};
+
+struct StrObj : RcBase {
+    std::string s;
+    explicit StrObj(std::string text) : s(std::move(text)) {}
+};
+
+struct Object;
+struct ArrObj;
+
+enum class VKind : uint8_t { Int, Dbl, Bool, Str, Obj, Arr };
+
+// Out of line: frees a string or array, or runs an object's Destructor and frees it.
+void destroyCounted(VKind kind, RcBase* r) noexcept;
+
+struct Value {
+    union {
+        int32_t i;
+        double d;
+        bool b;
+        RcBase* r;
+        uint64_t raw;
+    };
+    VKind k;
+
+    Value() noexcept : raw(0), k(VKind::Int) {}
+    static Value fromInt(int32_t x) noexcept { Value v; v.i = x; return v; }
+    static Value fromDouble(double x) noexcept { Value v; v.k = VKind::Dbl; v.d = x; return v; }
+    static Value fromBool(bool x) noexcept { Value v; v.k = VKind::Bool; v.b = x; return v; }
+    // Takes over one reference (the caller's).
+    static Value adopt(VKind kind, RcBase* p) noexcept { Value v; v.k = kind; v.r = p; return v; }
+    static Value nilOf(VKind kind) noexcept { Value v; v.k = kind; return v; }
+    static Value string(std::string s) {
+        if (s.empty()) return nilOf(VKind::Str);
+        return adopt(VKind::Str, new StrObj(std::move(s)));
+    }
+
+    Value(const Value& o) noexcept : raw(o.raw), k(o.k) { if (counted()) ++r->rc; }
+    Value(Value&& o) noexcept : raw(o.raw), k(o.k) { o.raw = 0; }
+    Value& operator=(const Value& o) noexcept {
+        Value tmp(o);
+        swap(tmp);
+        return *this;
+    }
+    Value& operator=(Value&& o) noexcept {
+        Value tmp(std::move(o));
+        swap(tmp);
+        return *this;
+    }
+    ~Value() { release(); }
+
+    void swap(Value& o) noexcept {
+        std::swap(raw, o.raw);
+        std::swap(k, o.k);
+    }
+    bool counted() const noexcept { return k >= VKind::Str && raw != 0; }
+    void release() noexcept {
+        if (counted()) {
+            RcBase* p = r;
+            raw = 0;
+            if (--p->rc == 0) destroyCounted(k, p);
+        }
+    }
+
+    Object* obj() const noexcept;
+    ArrObj* arr() const noexcept;
+    const std::string& str() const noexcept;
+};
+
+struct ArrObj : RcBase {
+    std::vector<Value> items;
+    Value fill;  // the element type's default value
+};
+
+struct Object : RcBase {
+    ClassInfo* cls = nullptr;
+    Object* prev = nullptr;  // list of the run's live objects
+    Object* next = nullptr;
+    uint32_t nfields = 0;
+    bool destructed = false;
+    Value* fields() noexcept { return reinterpret_cast<Value*>(this + 1); }
+};
+
+inline Object* Value::obj() const noexcept { return static_cast<Object*>(r); }
+inline ArrObj* Value::arr() const noexcept { return static_cast<ArrObj*>(r); }
+inline const std::string& Value::str() const noexcept {
+    static const std::string empty;
+    return raw ? static_cast<StrObj*>(r)->s : empty;
+}
+
+}  // namespace script

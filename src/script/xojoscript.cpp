@@ -1,0 +1,38 @@
+#include "script/xojoscript.h"
+
+namespace script {
+
+std::string foldName(const std::string& name) {
+    std::string s = name;
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return s;
+}
+
+}  // namespace script
+
+XojoScript::XojoScript() = default;
+XojoScript::~XojoScript() = default;
+
+void XojoScript::addMethod(const std::string& name, script::Type result, std::vector<script::Type> params,
+                           std::function<script::Value(XojoScript&, script::Value*)> call) {
+    script::HostMethod m;
+    m.name = script::foldName(name);
+    m.display = name;
+    m.params = std::move(params);
+    m.result = result;
+    m.call = std::move(call);
+    methods_.push_back(std::move(m));
+}
+
+void XojoScript::addProperty(const std::string& name, script::Type type,
+                             std::function<script::Value(XojoScript&)> get,
+                             std::function<void(XojoScript&, const script::Value&)> set) {
+    script::HostProperty p;
+    p.name = script::foldName(name);
+    p.display = name;
+    p.type = type;
+    p.get = std::move(get);
+    p.set = std::move(set);
+    properties_.push_back(std::move(p));
+}

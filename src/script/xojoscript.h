@@ -1,0 +1,146 @@
+#pragma once
+// XojoScript: the base of a host object that a script uses as its context.
+//
+// A derived class binds its public methods and data members by name in its constructor; the
+// script then calls them as plain names and reads or writes the members as variables. Binding
+// records a typed signature and a small thunk per method, so the compiler resolves a call to one
+// binding and the running script calls the thunk with its arguments in place, without any lookup.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "script/value.h"
+
+class XojoScript;
+
+namespace script {
+
+// How a C++ type travels into and out of a script.
+template <class T>
+struct HostType {
+    static_assert(sizeof(T) == 0,
+                  "bound methods and properties use int32_t, double, bool or std::string");
+};
+template <>
+struct HostType<void> {
+    static Type type() { return Type::of(TypeKind::Void); }
+};
+template <>
+struct HostType<int32_t> {
+    static Type type() { return Type::of(TypeKind::Integer); }
+    static int32_t from(const Value& v) { return v.i; }
+    static Value to(int32_t x) { return Value::fromInt(x); }
+};
+template <>
+struct HostType<double> {
+    static Type type() { return Type::of(TypeKind::Double); }
+    static double from(const Value& v) { return v.d; }
+    static Value to(double x) { return Value::fromDouble(x); }
+};
+template <>
+struct HostType<bool> {
+    static Type type() { return Type::of(TypeKind::Boolean); }
+    static bool from(const Value& v) { return v.b; }
+    static Value to(bool x) { return Value::fromBool(x); }
+};
+template <>
+struct HostType<std::string> {
+    static Type type() { return Type::of(TypeKind::String); }
+    static const std::string& from(const Value& v) { return v.str(); }
+    static Value to(std::string x) { return Value::string(std::move(x)); }
+};
+
+struct HostMethod {
+    std::string name;  // folded to lower case
+    std::string display;
+    std::vector<Type> params;
+    Type result;
+    std::function<Value(XojoScript&, Value* args)> call;
+};
+
+struct HostProperty {
+    std::string name;  // folded to lower case
+    std::string display;
+    Type type;
+    std::function<Value(XojoScript&)> get;
+    std::function<void(XojoScript&, const Value&)> set;
+};
+
+std::string foldName(const std::string& name);
+
+}  // namespace script
+
+class XojoScript {
+public:
+    virtual ~XojoScript();
+    XojoScript(const XojoScript&) = delete;
+    XojoScript& operator=(const XojoScript&) = delete;
+
+    // The bindings, for the engine's compiler.
+    const std::vector<script::HostMethod>& boundMethods() const { return methods_; }
+    const std::vector<script::HostProperty>& boundProperties() const { return properties_; }
+
+protected:
+    XojoScript();
+
+    // Binds a public method of the derived class under `name` (scripts ignore case). Binding one
+    // name several times with different parameter types makes overloads.
+    template <class Self, class R, class... Args>
+    void bindMethod(const std::string& name, R (Self::*method)(Args...)) {
+        static_assert(std::is_base_of_v<XojoScript, Self>, "the context derives from XojoScript");
+        addMethod(name, script::HostType<std::decay_t<R>>::type(),
+                  {script::HostType<std::decay_t<Args>>::type()...},
+                  [method](XojoScript& self, script::Value* args) -> script::Value {
+                      return invoke<Self, R, Args...>(static_cast<Self&>(self), method, args,
+                                                      std::index_sequence_for<Args...>{});
+                  });
+    }
+    template <class Self, class R, class... Args>
+    void bindMethod(const std::string& name, R (Self::*method)(Args...) const) {
+        static_assert(std::is_base_of_v<XojoScript, Self>, "the context derives from XojoScript");
+        addMethod(name, script::HostType<std::decay_t<R>>::type(),
+                  {script::HostType<std::decay_t<Args>>::type()...},
+                  [method](XojoScript& self, script::Value* args) -> script::Value {
+                      return invoke<const Self, R, Args...>(static_cast<const Self&>(self), method,
+                                                            args, std::index_sequence_for<Args...>{});
+                  });
+    }
+
+    // Binds a public data member as a read/write property of the script.
+    template <class Self, class T>
+    void bindProperty(const std::string& name, T Self::*field) {
+        static_assert(std::is_base_of_v<XojoScript, Self>, "the context derives from XojoScript");
+        using H = script::HostType<T>;
+        addProperty(
+            name, H::type(),
+            [field](XojoScript& self) { return H::to(static_cast<Self&>(self).*field); },
+            [field](XojoScript& self, const script::Value& v) {
+                static_cast<Self&>(self).*field = H::from(v);
+            });
+    }
+
+private:
+    template <class S, class R, class... Args, class M, std::size_t... I>
+    static script::Value invoke(S& self, M method, script::Value* args, std::index_sequence<I...>) {
+        if constexpr (std::is_void_v<R>) {
+            (self.*method)(script::HostType<std::decay_t<Args>>::from(args[I])...);
+            return script::Value();
+        } else {
+            return script::HostType<std::decay_t<R>>::to(
+                (self.*method)(script::HostType<std::decay_t<Args>>::from(args[I])...));
+        }
+    }
+
+    void addMethod(const std::string& name, script::Type result, std::vector<script::Type> params,
+                   std::function<script::Value(XojoScript&, script::Value*)> call);
+    void addProperty(const std::string& name, script::Type type,
+                     std::function<script::Value(XojoScript&)> get,
+                     std::function<void(XojoScript&, const script::Value&)> set);
+
+    std::vector<script::HostMethod> methods_;
+    std::vector<script::HostProperty> properties_;
+};
