@@ -2,7 +2,7 @@
 // The evaluation loop behind every function computed with Arb. A function is given as a callable
 // f(res, prec) that sets the ball res at working precision prec (in bits). The loop raises prec
 // until the ball pins the value down to the precision of new values (working bits plus guard
-// bits), for a bounded number of rounds, then rounds the midpoint once into a new value. If the
+// bits, less a few), for a bounded number of rounds, then rounds the midpoint once into a new value. If the
 // ball never gets narrow enough the answer is zqPrecisionNotMetException.
 
 #include <arb.h>
@@ -40,10 +40,12 @@ BigFloat roundArb(arb_srcptr res, const char* op);
 
 template <class F>
 BigFloat arbEvaluate(const char* op, F&& f) {
-    const slong target = valueBits();
+    // The ball must fix the working bits and all but the last 8 guard bits. Arb usually loses
+    // a few bits, so the first round at the values' own precision is nearly always enough.
+    const slong target = workingBits() + kGuardBits - 8;
     const slong cap = arbPrecisionCap(target);
     ArbNum res;
-    slong prec = target + 16;  // Arb usually loses only a few bits
+    slong prec = valueBits();
     for (;;) {
         f(res.get(), prec);
         const slong acc = arb_rel_accuracy_bits(res.get());

@@ -128,7 +128,10 @@ slong arbPrecisionCap(slong target) noexcept {
 BigFloat roundArb(arb_srcptr res, const char* op) {
     BigFloat r = makeValue();
     mpfr_clear_flags();
-    arf_get_mpfr(mp(r), arb_midref(res), MPFR_RNDN);
+    // arf_get_mpfr copies Arb's exponent as it is; mpfr_check_range turns one outside MPFR's
+    // exponent range into an overflow or underflow, which finish() then raises.
+    const int inexact = arf_get_mpfr(mp(r), arb_midref(res), MPFR_RNDN);
+    mpfr_check_range(mp(r), inexact, MPFR_RNDN);
     finish(r, op);
     return r;
 }

@@ -89,13 +89,21 @@ std::string Str(const BigFloat& x) {
     const long e = static_cast<long>(exp10) - 1;  // value = d.ddd x 10^e
     const long count = static_cast<long>(digits.size());
 
-    if (e >= -7 && e < figures) {
-        if (e < 0) return sign + "0." + std::string(static_cast<size_t>(-e - 1), '0') + digits;
-        if (count <= e + 1) return sign + digits + std::string(static_cast<size_t>(e + 1 - count), '0');
-        return sign + digits.substr(0, static_cast<size_t>(e + 1)) + "." +
-               digits.substr(static_cast<size_t>(e + 1));
+    std::string out = sign;
+    out.reserve(sign.size() + digits.size() + 16 + static_cast<size_t>(e < 0 ? 8 : 0));
+    if (e >= -7 && e < figures) {  // plain
+        if (e < 0) {
+            out.append("0.").append(static_cast<size_t>(-e - 1), '0').append(digits);
+        } else if (count <= e + 1) {
+            out.append(digits).append(static_cast<size_t>(e + 1 - count), '0');
+        } else {
+            out.append(digits, 0, static_cast<size_t>(e + 1)).append(".");
+            out.append(digits, static_cast<size_t>(e + 1));
+        }
+        return out;
     }
-    std::string mantissa = digits.substr(0, 1);
-    if (count > 1) mantissa += "." + digits.substr(1);
-    return sign + mantissa + (e < 0 ? "e-" : "e+") + std::to_string(e < 0 ? -e : e);
+    out.append(digits, 0, 1);  // e notation
+    if (count > 1) out.append(".").append(digits, 1);
+    out.append(e < 0 ? "e-" : "e+").append(std::to_string(e < 0 ? -e : e));
+    return out;
 }

@@ -67,3 +67,79 @@ std::string raisedBy(F&& f) {
     }
     return "none";
 }
+
+// --- table helpers shared by the function families ---
+
+#include <functional>
+
+// An identity lhs = rhs between computed values.
+struct IdentityRow {
+    const char* name;
+    std::function<BigFloat()> lhs;
+    std::function<BigFloat()> rhs;
+};
+
+inline std::string identityName(const testing::TestParamInfo<IdentityRow>& info) {
+    return info.param.name;
+}
+
+// Checks an identity at the given figures: equal under the comparison rule, the same text to
+// the last figure shown, and within 10^-(figures + 3) of each other (the guard bits hold).
+inline void expectIdentity(const IdentityRow& row, int32_t figures) {
+    PrecisionScope scope(figures);
+    const BigFloat lhs = row.lhs(), rhs = row.rhs();
+    EXPECT_EQ(lhs.Operator_Compare(rhs), 0);
+    EXPECT_EQ(Str(lhs), Str(rhs));
+    EXPECT_TRUE(agreeTo(lhs, rhs, figures + 3));
+}
+
+// A function call with the exception class it must raise ("none" for a value).
+struct RaiseRow {
+    const char* name;
+    std::function<void()> call;
+    const char* exception;
+};
+
+inline std::string raiseName(const testing::TestParamInfo<RaiseRow>& info) {
+    return info.param.name;
+}
+
+// An exact value: the call's text at 32 figures.
+struct ExactValueRow {
+    const char* name;
+    std::function<BigFloat()> call;
+    const char* text;
+};
+
+inline std::string exactName(const testing::TestParamInfo<ExactValueRow>& info) {
+    return info.param.name;
+}
+
+// f(x) computed at 40 figures agrees with f(x) computed at 60 figures, compared at 40. The
+// argument is read once, far more precisely than either, so both see the same number.
+inline void expectSameAtTwoPrecisions(const std::function<BigFloat(const BigFloat&)>& f,
+                                      const std::string& argument) {
+    BigFloat x, fine;
+    {
+        PrecisionScope exact(200);
+        x = bf(argument);
+    }
+    {
+        PrecisionScope high(60);
+        fine = f(x);
+    }
+    PrecisionScope low(40);
+    const BigFloat coarse = f(x);
+    EXPECT_EQ(coarse.Operator_Compare(fine), 0) << Str(coarse) << " vs " << Str(fine);
+}
+
+// One function at one argument, for expectSameAtTwoPrecisions.
+struct TwoPrecisionRow {
+    const char* name;
+    std::function<BigFloat(const BigFloat&)> f;
+    const char* argument;
+};
+
+inline std::string twoPrecisionName(const testing::TestParamInfo<TwoPrecisionRow>& info) {
+    return info.param.name;
+}
