@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace {
 
@@ -41,6 +42,26 @@ Application::~Application()
 {
     if (g_application == this)
         g_application = nullptr;
+    // Windows belong to the run; they go before the QApplication does.
+    for (Window* window : Window::OpenWindows())
+        delete window;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void Application::windowClosed()
+{
+    UpdateMenuItems();
+    if (!m_running || !m_autoQuit)
+        return;
+    for (Window* window : Window::OpenWindows())
+        if (window->Visible())
+            return;
+    QTimer::singleShot(0, this, [this] {
+        for (Window* window : Window::OpenWindows())
+            if (window->Visible())
+                return; // a window was opened meanwhile
+        Quit();
+    });
 }
 
 Application* Application::Instance() { return g_application; }
@@ -141,7 +162,11 @@ int Application::Run(const std::function<void()>& openDefaultWindow, const QStri
     for (const QString& path : documents)
         Event_OpenDocument(std::make_shared<FolderItem>(path));
     UpdateMenuItems();
-    return QApplication::exec();
+    QApplication::setQuitOnLastWindowClosed(false); // closing goes through the windows' own handling
+    m_running = true;
+    const int code = QApplication::exec();
+    m_running = false;
+    return code;
 }
 
 bool CanRunEditCommand(const QString& itemName)

@@ -41,8 +41,14 @@ public:
     // first window that stays open, else ends the event loop.
     bool Quit();
 
+    // While the event loop runs: quit once no window is visible any more (default True, the
+    // usual way on platforms where the menu bar lives in the windows).
+    void SetAutoQuit(bool autoQuit) { m_autoQuit = autoQuit; }
+    bool AutoQuit() const { return m_autoQuit; }
+
     // Starts the application: raises Open, calls 'openDefaultWindow', raises OpenDocument for each
-    // of 'documents', then runs the event loop; returns its exit code.
+    // of 'documents', then runs the event loop; returns its exit code. Windows still open when the
+    // application object goes are deleted with it.
     int Run(const std::function<void()>& openDefaultWindow, const QStringList& documents = {});
 
 protected:
@@ -51,12 +57,16 @@ protected:
     virtual void Event_OpenDocument(FolderItemPtr item) {}
 
 private:
+    friend class Window;
+    void windowClosed();
     void enableItems(MenuItem* item, Window* front);
     bool runEditCommand(const QString& itemName);
 
     MenuBar* m_menuBar = nullptr;
     QHash<QString, std::function<bool()>> m_menuHandlers;
     bool m_updating = false;
+    bool m_autoQuit = true;
+    bool m_running = false;
 };
 
 // Whether the focused text control can carry out the Edit entry 'itemName' (EditUndo, EditCut,

@@ -70,6 +70,10 @@ public:
 
     void SetHelpTag(const QString& tag);
 
+    // Place in the window's keyboard focus order (lower first); -1 keeps the creation order.
+    int TabIndex() const { return m_tabIndex; }
+    void SetTabIndex(int index) { m_tabIndex = index; }
+
     // Raised by the window once it has built all of its controls, before its own Open event.
     Event<RectControl*> Open;
 
@@ -94,4 +98,5 @@ private:
     bool m_lockRight = false;
     bool m_lockBottom = false;
     double m_textSize = 0;
+    int m_tabIndex = -1;
 };

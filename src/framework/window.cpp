@@ -104,6 +104,7 @@ void Window::build()
         throw;
     }
     m_built = true;
+    applyTabOrder();
     contentResized();
     for (const auto& control : m_controls)
         if (auto* visual = dynamic_cast<RectControl*>(control.get()))
@@ -111,6 +112,20 @@ void Window::build()
     Event_Open();
     if (m_visible && m_open)
         Show();
+}
+
+void Window::applyTabOrder()
+{
+    std::vector<RectControl*> ordered;
+    for (const auto& control : m_controls) {
+        auto* visual = dynamic_cast<RectControl*>(control.get());
+        if (visual && visual->TabIndex() >= 0 && visual->widget()->focusPolicy() != Qt::NoFocus)
+            ordered.push_back(visual);
+    }
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](RectControl* a, RectControl* b) { return a->TabIndex() < b->TabIndex(); });
+    for (size_t i = 1; i < ordered.size(); ++i)
+        QWidget::setTabOrder(ordered[i - 1]->widget(), ordered[i]->widget());
 }
 
 // ---- the list of windows and default instances
@@ -349,7 +364,7 @@ bool Window::tryClose(bool appQuitting)
     Event_Close();
     deleteLater();
     if (Application* app = Application::Instance())
-        app->UpdateMenuItems();
+        app->windowClosed();
     return true;
 }
 
@@ -404,7 +419,12 @@ void Window::SetMenuBar(MenuBar* bar)
 {
     const int contentHeight = Height();
     m_menuBar = bar;
-    m_widget->setMenuBar(bar ? bar->makeQtMenuBar(this) : nullptr);
+    if (QWidget* old = m_widget->menuWidget()) {
+        m_widget->setMenuWidget(nullptr);
+        delete old;
+    }
+    if (bar)
+        m_widget->setMenuBar(bar->makeQtMenuBar(this));
     m_widget->resize(m_widget->width(), contentHeight + menuBarHeight());
     applySizeLimits();
 }

@@ -168,6 +168,7 @@ private:
     bool tryClose(bool appQuitting);
     void bringToFront();
     void applySizeLimits();
+    void applyTabOrder();
     void applyFlags();
     void contentResized();
     int menuBarHeight() const;

@@ -37,6 +37,27 @@ TEST_F(WindowFixture, RunRaisesOpenThenOpensTheDefaultWindowThenTheDocuments)
     EXPECT_EQ(Window::WindowCount(), 0); // Quit closed the default window
 }
 
+TEST_F(WindowFixture, ClosingTheLastVisibleWindowEndsTheRun)
+{
+    QStringList steps;
+    RecordingApp app;
+    app.steps = &steps;
+    bool rescued = false;
+    QTimer rescue; // only ends a run that failed to end by itself
+    rescue.setSingleShot(true);
+    QObject::connect(&rescue, &QTimer::timeout, [&] { rescued = true; QCoreApplication::quit(); });
+    rescue.start(20000);
+    ScriptedWindow* hidden = nullptr;
+    QTimer::singleShot(0, [&] { Window::FrontWindow()->Close(); });
+    app.Run([&] {
+        hidden = Window::Make<ScriptedWindow>();
+        hidden->Hide();
+        Window::ImplicitInstance<ScriptedWindow>();
+    });
+    EXPECT_FALSE(rescued);
+    EXPECT_EQ(Window::WindowCount(), 0); // the hidden window was closed by the quit as well
+}
+
 TEST(ApplicationTest, OnlyOneApplicationObjectAtATime)
 {
     EXPECT_EQ(Application::Instance(), nullptr);

@@ -419,6 +419,38 @@ TEST_F(WindowTest, DisabledButtonIgnoresPush)
     window->Close();
 }
 
+TEST_F(WindowTest, TabIndexSetsTheFocusOrder)
+{
+    WindowHooks hooks;
+    hooks.createControls = [](Window* w) {
+        const int indices[] = {0, 2, 1}; // created out of tab order
+        for (int i = 0; i < 3; ++i) {
+            auto* field = w->AddControl<TextField>(QStringLiteral("Field%1").arg(indices[i]));
+            field->SetTop(30 * i);
+            field->SetTabIndex(indices[i]);
+        }
+    };
+    ScriptedWindow* window = Window::Make<ScriptedWindow>(hooks);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window->widget()));
+    window->ControlNamed<TextField>("Field0")->widget()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), window->ControlNamed<TextField>("Field1")->widget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), window->ControlNamed<TextField>("Field2")->widget());
+    window->Close();
+}
+
+TEST_F(WindowTest, LeftAndTopAreThoseOfTheContentArea)
+{
+    ScriptedWindow* window = Window::Make<ScriptedWindow>();
+    window->SetLeft(200);
+    window->SetTop(150);
+    EXPECT_EQ(window->Left(), 200);
+    EXPECT_EQ(window->Top(), 150);
+    EXPECT_EQ(window->contentWidget()->mapToGlobal(QPoint(0, 0)), QPoint(200, 150));
+    window->Close();
+}
+
 TEST_F(WindowTest, LabelAlignmentAndStyle)
 {
     WindowHooks hooks;
