@@ -1,0 +1,2 @@
+// Window1 layout and controls (being written).
+#include "solver/window1.h"
