@@ -389,8 +389,12 @@ private:
             if (v.isArray) {
                 ENodePtr bound;
                 if (v.bound) bound = coerceStrict(expr(*v.bound), Type::of(TypeKind::Integer), v.line, err::ArrayBoundsInteger);
-                if (v.init) compileError(v.line, err::Syntax, "an array cannot be given a value here");
-                init = std::make_unique<NewArrayNode>(std::move(bound), defaultValue(t.element()));
+                if (v.init) {
+                    if (v.bound) compileError(v.line, err::Syntax, "an array with a size cannot be given a value");
+                    init = coerce(value(*v.init), t, v.line, true).n;  // shares the array
+                } else {
+                    init = std::make_unique<NewArrayNode>(std::move(bound), defaultValue(t.element()));
+                }
             } else if (v.isNew) {
                 init = newObject(t, v.newArgs, true, v.line).n;
             } else if (v.init) {

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds the script engine's libFuzzer harness with clang and runs it.
+#   fuzz/build_and_run.sh [seconds] [extra libFuzzer flags...]
+# The corpus grows in fuzz-corpus/script (ignored by git); findings land in fuzz-out/.
+# Reproducers worth keeping go to tests/script/fuzz_regressions/, which the tests replay.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+seconds="${1:-1800}"
+shift || true
+out="$root/build-fuzz"
+mkdir -p "$out" "$root/fuzz-corpus/script" "$root/fuzz-out"
+clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+  -I"$root/src" -I"$root/tests/script" -DZERIFEX_TEST_SOURCE_DIR="\"$root/tests/script\"" \
+  "$root"/fuzz/script_fuzzer.cpp "$root"/src/script/*.cpp -o "$out/script_fuzzer"
+# Seeds: the golden scripts, the library with a few equations, and the regressions.
+cp -n "$root"/tests/script/golden/*.xs "$root/fuzz-corpus/script/" 2>/dev/null || true
+cp -n "$root"/tests/script/fuzz_regressions/* "$root/fuzz-corpus/script/" 2>/dev/null || true
+{ cat "$root/tests/script/library/bigfloat_library.xs"; printf '\nf(0) = x(0)^3 - 2*x(1)^2 + 3*x(2) - 2\nf(1) = 1/x(1)\nf(2) = Sqrt(x(2))\nFor iEqs123= 0 to nEqs-1\n\toutput = output + str(f(iEqs123)) + EndOfLine\nNext\n'; } \
+  > "$root/fuzz-corpus/script/library_seed.xs"
+cd "$root/fuzz-out"
+exec "$out/script_fuzzer" "$root/fuzz-corpus/script" -dict="$root/fuzz/script.dict" \
+  -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=16384 -print_final_stats=1 "$@"
