@@ -62,6 +62,9 @@ void Graphics::flushPage()
             m_pageOperations.clear();
             return; // the printer refused the job; nothing can be drawn
         }
+    } else if (!m_painter->isActive()) {
+        m_pageOperations.clear();
+        return;
     } else {
         m_printer->newPage();
     }

@@ -136,8 +136,9 @@ TEST_P(FileDialogTest, DialogAnswersBecomeFolderItems)
     }
     ASSERT_EQ(recorder.entries().size(), 1);
     EXPECT_EQ(recorder.entries().first().kind, GetParam().kind);
-    if (GetParam().kind == ModalKind::SaveFile)
+    if (GetParam().kind == ModalKind::SaveFile) {
         EXPECT_EQ(recorder.entries().first().text, QStringLiteral("Untitled.txt"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, FileDialogTest, ::testing::Values(
