@@ -304,6 +304,22 @@ private:
         nextSlot_ = fn.argEnd();
         fn.body = block(def.body);
         endFunction(&fn);
+        findShortcut(fn);
+    }
+
+    static void findShortcut(Function& fn) {
+        auto* b = static_cast<BlockNode*>(fn.body.get());
+        if (!fn.owner || b->body.size() != 1 || fn.frameSize != fn.argEnd()) return;
+        if (auto* r = dynamic_cast<ReturnNode*>(b->body[0].get())) {
+            auto* field = dynamic_cast<FieldNode*>(r->e.get());
+            if (field && !field->object && fn.params.empty()) fn.getterField = field->index;
+        } else if (auto* set = dynamic_cast<SetFieldNode*>(b->body[0].get())) {
+            auto* param = dynamic_cast<LocalNode*>(set->e.get());
+            if (!set->object && param && param->slot >= 1) {
+                fn.setterField = set->index;
+                fn.setterSlot = param->slot;
+            }
+        }
     }
 
     void beginFunction(Function* fn, ClassInfo* owner) {

@@ -234,6 +234,12 @@ struct CallNode final : ENode {
         : fn(f), self(std::move(s)), args(std::move(a)) {}
     Value eval(Frame& f) override {
         Runtime& rt = *f.rt;
+        if (fn->getterField >= 0) {
+            rt.tick();
+            if (!self) return f.base[0].obj()->fields()[fn->getterField];
+            Value s = self->eval(f);
+            return needObject(s, "object")->fields()[fn->getterField];
+        }
         Value* base = rt.top;
         rt.enter(base, fn->frameSize);
         StackMark mark(rt, base);
@@ -309,6 +315,14 @@ struct NewNode final : ENode {
     Value eval(Frame& f) override {
         Runtime& rt = *f.rt;
         if (!ctor) return rt.newObject(cls);
+        if (ctor->setterField >= 0 && args.size() <= 4) {
+            rt.tick();
+            Value tmp[4];
+            for (size_t i = 0; i < args.size(); ++i) tmp[i] = args[i]->eval(f);
+            Value obj = rt.newObject(cls);
+            obj.obj()->fields()[ctor->setterField].swap(tmp[ctor->setterSlot - 1]);
+            return obj;
+        }
         Value* base = rt.top;
         rt.enter(base, ctor->frameSize);
         StackMark mark(rt, base);

@@ -66,21 +66,25 @@ void Runtime::startRun(uint64_t stepBudget) {
     depth = 0;
     pending = nullptr;
     top = stack.get();
-    nativeLimit = 0;
-    pthread_attr_t attr;
-    if (pthread_getattr_np(pthread_self(), &attr) == 0) {
-        void* addr = nullptr;
-        size_t size = 0;
-        if (pthread_attr_getstack(&attr, &addr, &size) == 0 && addr) {
-            uintptr_t low = reinterpret_cast<uintptr_t>(addr);
-            uintptr_t here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
-            if (here > low) {
-                uintptr_t usable = here - low;
-                uintptr_t reserve = std::max<uintptr_t>(usable / 4, std::min<uintptr_t>(usable / 2, 1u << 20));
-                nativeLimit = low + reserve;
-            }
+    // The thread's stack bounds do not change; reading them is slow, so once per thread.
+    thread_local uintptr_t stackLow = 0;
+    thread_local bool known = false;
+    if (!known) {
+        known = true;
+        pthread_attr_t attr;
+        if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+            void* addr = nullptr;
+            size_t size = 0;
+            if (pthread_attr_getstack(&attr, &addr, &size) == 0) stackLow = reinterpret_cast<uintptr_t>(addr);
+            pthread_attr_destroy(&attr);
         }
-        pthread_attr_destroy(&attr);
+    }
+    nativeLimit = 0;
+    uintptr_t here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+    if (stackLow && here > stackLow) {
+        uintptr_t usable = here - stackLow;
+        uintptr_t reserve = std::max<uintptr_t>(usable / 4, std::min<uintptr_t>(usable / 2, 1u << 20));
+        nativeLimit = stackLow + reserve;
     }
 }
 

@@ -1,0 +1,129 @@
+// Speed of the script engine: compiling library-sized source, and running operator calls on
+// handle objects against a context that does no arithmetic (so the engine's own cost shows:
+// the handle's creation, the operator method, the host call and the Destructor).
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "script/rbscript.h"
+#include "script/xojoscript.h"
+
+namespace {
+
+// Hands out ids and forgets them; no numbers are kept.
+class NullHost : public XojoScript {
+public:
+    int32_t lastId = 0;
+    int32_t nEqs = 2;
+    std::string output;
+    NullHost() {
+        bindMethod("SC_BFConstructor", static_cast<int32_t (NullHost::*)(double)>(&NullHost::SC_BFConstructor));
+        bindMethod("SC_BFConstructor", static_cast<int32_t (NullHost::*)(const std::string&)>(&NullHost::SC_BFConstructor));
+        bindMethod("SC_BFDestructor", &NullHost::SC_BFDestructor);
+        bindMethod("SC_BFStr", &NullHost::SC_BFStr);
+        for (const char* name : {"SC_BFOperatorAdd", "SC_BFOperatorSubtract", "SC_BFOperatorMultiply",
+                                 "SC_BFOperatorDivide", "SC_BFOperatorPower", "SC_BFzqBesselJ"})
+            bindMethod(name, &NullHost::binary);
+        for (const char* name : {"SC_BFOperatorAddDouble", "SC_BFOperatorSubtractDouble", "SC_BFOperatorMultiplyDouble",
+                                 "SC_BFOperatorDivideDouble", "SC_BFOperatorPower"})
+            bindMethod(name, &NullHost::withDouble);
+        for (const char* name : {"SC_BFOperatorSubtractRightDouble", "SC_BFOperatorDivideRightDouble"})
+            bindMethod(name, &NullHost::doubleFirst);
+        bindMethod("SC_BFOperatorPowerToInteger", &NullHost::binary);
+        bindMethod("SC_BFzqFunction", &NullHost::binary);
+        bindMethod("SC_BFOperatorCompare", &NullHost::compare);
+        bindMethod("SC_BFOperatorCompare", &NullHost::compareDouble);
+        bindMethod("SC_BFOperatorNegate", &NullHost::unary);
+        bindMethod("SC_BFOperatorConvert", &NullHost::unary);
+        bindMethod("SC_BFGetx", &NullHost::unary);
+        bindMethod("SC_BFPutf", &NullHost::putf);
+        bindProperty("nEqs", &NullHost::nEqs);
+        bindProperty("output", &NullHost::output);
+    }
+    int32_t SC_BFConstructor(double) { return ++lastId; }
+    int32_t SC_BFConstructor(const std::string&) { return ++lastId; }
+    void SC_BFDestructor(int32_t) {}
+    std::string SC_BFStr(int32_t) { return "0"; }
+    int32_t binary(int32_t, int32_t) { return ++lastId; }
+    int32_t withDouble(int32_t, double) { return ++lastId; }
+    int32_t doubleFirst(double, int32_t) { return ++lastId; }
+    int32_t unary(int32_t) { return ++lastId; }
+    int32_t compare(int32_t, int32_t) { return 0; }
+    int32_t compareDouble(int32_t, double) { return 0; }
+    void putf(int32_t, int32_t) {}
+};
+
+std::string library() {
+    std::ifstream in(ZERIFEX_SCRIPT_LIBRARY, std::ios::binary);
+    std::ostringstream os;
+    os << in.rdbuf();
+    return os.str();
+}
+
+// The library plus user functions, 400 lines or a few more.
+std::string fourHundredLines() {
+    std::string s = library();
+    size_t lines = size_t(std::count(s.begin(), s.end(), '\n'));
+    for (int k = 0; lines < 400; ++k) {
+        s += "Function userFunction" + std::to_string(k) + "(y As BigFloat, n As Integer) As BigFloat\n"
+             "  Dim t As BigFloat = y * y + 2 * y - 1.5\n"
+             "  If n > 2 Then t = t / (y + 1) Else t = -t\n"
+             "  Return t\n"
+             "End Function\n\n";
+        lines += 6;
+    }
+    return s;
+}
+
+// 40 operator calls, each making a handle that dies when the statement ends.
+const char* const kFortyOperators =
+    "f(0) = x(0)*x(1) + x(0)*x(1) - x(0)*x(1) + x(0)*x(1) - x(0)*x(1) + x(0)*x(1) - x(0)*x(1) + x(0)*x(1) + x(0) + 1\n"
+    "f(1) = 2*x(0) - x(1)/3 + x(0)*x(1) - x(0)^2 + x(1)^2 - 1.5 + x(0)/x(1) - x(0)*x(0) + 7 - x(1) + x(0)*2\n";
+
+void BM_Compile400Lines(benchmark::State& state) {
+    std::string source = fourHundredLines();
+    auto host = std::make_shared<NullHost>();
+    RbScript engine;
+    engine.setContext(host);
+    for (auto _ : state) {
+        engine.setSource(source);
+        engine.Precompile(2);
+        if (engine.State() == RbScript::kStateCompilerError) state.SkipWithError("compile error");
+    }
+    state.counters["lines"] = double(std::count(source.begin(), source.end(), '\n'));
+}
+BENCHMARK(BM_Compile400Lines)->Unit(benchmark::kMicrosecond);
+
+// One Run of the library with 40 operator calls in the user's lines: ns per operator call
+// includes the run's own start-up (module variables, x() loading) shared over the 40.
+void BM_RunFortyOperatorCalls(benchmark::State& state) {
+    auto host = std::make_shared<NullHost>();
+    RbScript engine;
+    engine.setContext(host);
+    engine.setSource(library() + "\n" + kFortyOperators);
+    engine.Precompile(2);
+    for (auto _ : state) engine.Run();
+    // Seconds per call, shown with an SI prefix ("90n" is 90 ns).
+    state.counters["per_operator_call"] =
+        benchmark::Counter(double(state.iterations()) * 40, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RunFortyOperatorCalls)->Unit(benchmark::kMicrosecond);
+
+// The same 40 calls repeated in a loop: the cost of an operator call alone.
+void BM_OperatorCallsInALoop(benchmark::State& state) {
+    auto host = std::make_shared<NullHost>();
+    RbScript engine;
+    engine.setContext(host);
+    engine.setSource(library() + "\nFor k As Integer = 1 To 1000\n" + kFortyOperators + "Next\n");
+    engine.Precompile(2);
+    for (auto _ : state) engine.Run();
+    state.counters["per_operator_call"] =
+        benchmark::Counter(double(state.iterations()) * 40000, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_OperatorCallsInALoop)->Unit(benchmark::kMillisecond);
+
+}  // namespace
