@@ -1,12 +1,10 @@
 // Iterate through the real script engine, script context and script library: the iteration's
 // endings and run counts with user equations, and every reference system converging to its root
-// at its own precision and at 16, 32 and 100 figures (1000 when ZERIFEX_SOLVER_1000_DIGITS is set
-// in the environment; the benchmark runs them too).
+// at its own precision and at 16, 32, 100 and 1000 figures.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -88,9 +86,7 @@ void PrintTo(const CaseRow& row, std::ostream* os) { *os << row.c.name << " at "
 
 std::vector<CaseRow> caseRows() {
     std::vector<CaseRow> rows;
-    std::vector<int32_t> extra = {16, 32, 100};
-    if (std::getenv("ZERIFEX_SOLVER_1000_DIGITS"))
-        extra.push_back(1000);
+    const std::vector<int32_t> extra = {16, 32, 100, 1000};
     for (const SolverCase& c : solver_cases::load(std::string(ZERIFEX_TESTDATA_DIR) + "/solver_cases.tsv")) {
         rows.push_back({c, c.digits});
         for (int32_t d : extra)
@@ -122,6 +118,11 @@ TEST_P(ReferenceSystem, ConvergesToItsRoot) {
         EXPECT_LE(error.Operator_Compare(tolerance), 0)
             << "x(" << i << ") = " << Str(press.state.x[i]) << ", root " << c.solution[i];
     }
+    // Beyond the figures the root is known to, the residual at the last base point vouches for
+    // the rest: rounding noise of terms of moderate size, far below 10^(20 - digits).
+    const BigFloat noise = num("1e" + std::to_string(20 - digits));
+    for (int32_t i = 0; i < c.n; ++i)
+        EXPECT_LE(zqAbs(press.state.fc[i]).Operator_Compare(noise), 0) << "f(" << i << ") = " << Str(press.state.fc[i]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReferenceSystem, testing::ValuesIn(caseRows()), [](const auto& info) {
