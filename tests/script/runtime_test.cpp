@@ -1,0 +1,191 @@
+// Run-time behaviour: exceptions leaving Run, objects released on every path, Destructors that
+// throw, the step budget, and each Run starting afresh.
+
+#include <gtest/gtest.h>
+
+#include "handle_host.h"
+
+namespace {
+
+struct HostFault : std::runtime_error {
+    HostFault() : std::runtime_error("host fault") {}
+};
+
+class EventHost : public XojoScript {
+public:
+    std::vector<std::string> events;
+    int32_t destroyed = 0;
+    RbScript* engine = nullptr;
+    EventHost() {
+        bindMethod("Log", &EventHost::Log);
+        bindMethod("Fail", &EventHost::Fail);
+        bindMethod("FailBounds", &EventHost::FailBounds);
+        bindMethod("Destroyed", &EventHost::Destroyed);
+        bindMethod("RunAgain", &EventHost::RunAgain);
+    }
+    void Log(const std::string& s) { events.push_back(s); }
+    void Fail(const std::string& why) {
+        events.push_back("fail " + why);
+        throw HostFault();
+    }
+    void FailBounds() { throw OutOfBoundsException("host index"); }
+    void Destroyed() { ++destroyed; }
+    void RunAgain() { engine->Run(); }
+};
+
+struct Script {
+    std::shared_ptr<EventHost> host = std::make_shared<EventHost>();
+    RbScript engine;
+    explicit Script(const std::string& source, uint64_t budget = 0) {
+        host->engine = &engine;
+        engine.setContext(host);
+        engine.setSource(source);
+        engine.setStepBudget(budget);
+        CompileResult r = compileWith(engine);
+        EXPECT_FALSE(r.failed) << "line " << r.line << " error " << r.number << ": " << r.message;
+    }
+};
+
+const char* const kTracked =
+    "Class Tracked\n"
+    "  Private mName As String\n"
+    "  Sub Constructor(name As String)\n"
+    "    mName = name\n"
+    "  End Sub\n"
+    "  Sub Destructor()\n"
+    "    Log(\"drop \" + mName)\n"
+    "  End Sub\n"
+    "End Class\n";
+
+TEST(Runtime, HostExceptionLeavesRunUnchangedAfterDestructorsRan) {
+    Script s(std::string(kTracked) +
+             "Sub Inner()\n"
+             "  Dim b As New Tracked(\"b\")\n"
+             "  Fail(\"inner\")\n"
+             "End Sub\n"
+             "Dim a As New Tracked(\"a\")\n"
+             "Inner\n"
+             "Log(\"not reached\")\n");
+    EXPECT_THROW(s.engine.Run(), HostFault);
+    EXPECT_EQ(s.host->events, (std::vector<std::string>{"fail inner", "drop b", "drop a"}));
+    EXPECT_EQ(s.engine.liveObjects(), 0u);
+    EXPECT_EQ(s.engine.State(), RbScript::kStateRuntimeError);
+}
+
+TEST(Runtime, FrameworkExceptionFromHostKeepsItsClass) {
+    Script s("FailBounds()");
+    EXPECT_THROW(s.engine.Run(), OutOfBoundsException);
+}
+
+TEST(Runtime, DestructorThrowingWhileUnwindingIsDropped) {
+    Script s("Class Bomb\n"
+             "  Sub Destructor()\n"
+             "    Fail(\"in destructor\")\n"
+             "  End Sub\n"
+             "End Class\n"
+             "Sub Work()\n"
+             "  Dim b As New Bomb\n"  // released while the bounds fault unwinds
+             "  Dim c(-1) As Integer\n"
+             "  c(1) = 2\n"
+             "End Sub\n"
+             "Work\n");
+    EXPECT_THROW(s.engine.Run(), OutOfBoundsException);  // the first fault is the one reported
+    EXPECT_EQ(s.host->events, std::vector<std::string>{"fail in destructor"});
+    EXPECT_EQ(s.engine.liveObjects(), 0u);
+}
+
+TEST(Runtime, DestructorThrowingInNormalFlowStopsTheScript) {
+    Script s("Class Bomb\n"
+             "  Sub Destructor()\n"
+             "    Fail(\"in destructor\")\n"
+             "  End Sub\n"
+             "End Class\n"
+             "Dim b As New Bomb\n"
+             "b = Nil\n"
+             "Log(\"after\")\n");
+    EXPECT_THROW(s.engine.Run(), HostFault);
+    EXPECT_EQ(s.host->events, std::vector<std::string>{"fail in destructor"});
+}
+
+TEST(Runtime, LongChainsAndCyclesAreReleased) {
+    struct Row {
+        const char* name;
+        const char* body;
+        int32_t destroyed;
+    };
+    const Row rows[] = {
+        {"chain of 100000 dropped at once",
+         "Dim head As Node\nFor i As Integer = 1 To 100000\n  Dim n As New Node\n  n.nextNode = head\n  head = n\nNext\nhead = Nil\n",
+         100000},
+        {"two objects in a cycle, at the end of the run",
+         "Dim a As New Node\nDim b As New Node\na.nextNode = b\nb.nextNode = a\n", 2},
+        {"an object referring to itself", "Dim a As New Node\na.nextNode = a\n", 1},
+        {"array of objects", "Dim v(9) As Node\nFor i As Integer = 0 To 9\n  v(i) = New Node\nNext\n", 10},
+    };
+    for (const Row& row : rows) {
+        Script s(std::string("Class Node\n"
+                             "  nextNode As Node\n"
+                             "  Sub Destructor()\n"
+                             "    Destroyed\n"
+                             "  End Sub\n"
+                             "End Class\n") +
+                 row.body);
+        s.engine.Run();
+        EXPECT_EQ(s.host->destroyed, row.destroyed) << row.name;
+        EXPECT_EQ(s.engine.liveObjects(), 0u) << row.name;
+    }
+}
+
+TEST(Runtime, StepBudgetStopsEndlessScriptsAndResetsEachRun) {
+    Script s("Dim i As Integer\nWhile True\n  i = i + 1\nWend\n", 5000);
+    EXPECT_THROW(s.engine.Run(), ScriptStepLimitException);
+    EXPECT_THROW(s.engine.Run(), ScriptStepLimitException);
+    Script t("Dim i As Integer\nFor i = 1 To 100\nNext\nLog(\"done\")", 5000);
+    for (int k = 0; k < 3; ++k) t.engine.Run();  // the budget is per run
+    EXPECT_EQ(t.host->events.size(), 3u);
+}
+
+TEST(Runtime, RecursionOverflowIsAnExceptionAndTheEngineStaysUsable) {
+    Script s(std::string(kTracked) +
+             "Function Deep(n As Integer) As Integer\n"
+             "  Dim t As New Tracked(\"level\")\n"
+             "  Return Deep(n + 1)\n"
+             "End Function\n"
+             "Log(Str(Deep(0)))\n");
+    EXPECT_THROW(s.engine.Run(), StackOverflowException);
+    EXPECT_EQ(s.engine.liveObjects(), 0u);
+    size_t drops = s.host->events.size();
+    EXPECT_GT(drops, 100u);
+    EXPECT_THROW(s.engine.Run(), StackOverflowException);
+    EXPECT_EQ(s.host->events.size(), 2 * drops) << "the second run fails at the same depth";
+}
+
+TEST(Runtime, EachRunStartsAfresh) {
+    Script s("Dim n As Integer\nDim v(-1) As String\nn = n + 1\nv.Append(\"x\")\nLog(Str(n) + \" \" + Str(Ubound(v)))");
+    s.engine.Run();
+    s.engine.Run();
+    EXPECT_EQ(s.host->events, (std::vector<std::string>{"1 0", "1 0"}));
+}
+
+TEST(Runtime, RunFromInsideRunIsRefused) {
+    Script s("RunAgain()");
+    EXPECT_THROW(s.engine.Run(), ScriptReentryException);
+    EXPECT_EQ(s.engine.State(), RbScript::kStateRuntimeError);
+}
+
+TEST(Runtime, OperandsAreReleasedInOrder) {
+    auto host = std::make_shared<HandleHost>();
+    host->x = {3, 4};
+    host->nEqs = 2;
+    RbScript engine;
+    engine.setContext(host);
+    // ids: x(0) 1, x(1) 2, x(0)*x(1) 3, 3 + x(0) 4 = f(0), x(1) - 1 5 = f(1)
+    engine.setSource(libraryPrefix() + "\rf(0) = x(0)*x(1) + x(0)\rf(1) = x(1) - 1\r");
+    ASSERT_FALSE(compileWith(engine).failed);
+    engine.Run();
+    // The temporary goes when its statement ends; at the end x() goes, then f(), in index order.
+    EXPECT_EQ(host->released, (std::vector<int32_t>{3, 1, 2, 4, 5}));
+    EXPECT_TRUE(host->table.empty());
+}
+
+}  // namespace
