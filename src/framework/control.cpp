@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include <cmath>
+
 RectControl::RectControl(QWidget* widget)
     : m_widget(widget)
     , m_design(widget->geometry())
@@ -90,8 +92,13 @@ void RectControl::SetTextFont(const QString& family)
 void RectControl::SetTextSize(double points)
 {
     m_textSize = points;
+    // Layout sizes count in the units of the window's coordinates (72 per inch), so a size is
+    // taken in pixels to keep text in proportion to the controls laid out around it.
     QFont font = m_widget->font();
-    font.setPointSizeF(points > 0 ? points : QApplication::font().pointSizeF());
+    if (points > 0)
+        font.setPixelSize(static_cast<int>(std::lround(points)));
+    else
+        font.setPointSizeF(QApplication::font().pointSizeF());
     m_widget->setFont(font);
 }
 

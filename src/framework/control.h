@@ -59,7 +59,8 @@ public:
     void SetLockRight(bool lock) { m_lockRight = lock; }
     void SetLockBottom(bool lock) { m_lockBottom = lock; }
 
-    // Font: "System" or empty is the default family; a size of 0 is the default size (points).
+    // Font: "System" or empty is the default family; a size of 0 is the default size, others are
+    // in window units (pixels).
     void SetTextFont(const QString& family);
     void SetTextSize(double points);
     void SetBold(bool bold);

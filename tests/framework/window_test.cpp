@@ -74,6 +74,24 @@ TEST_F(WindowTest, BuildHooksRunBeforeOpenAndTheWindowShows)
     window->Close();
 }
 
+TEST_F(WindowTest, HiddenControlStaysHiddenWhenTheWindowShows)
+{
+    WindowHooks hooks;
+    hooks.layout = [](Window* w) { w->SetWidth(1127); w->SetHeight(743); };
+    hooks.createControls = [](Window* w) {
+        auto* library = w->AddControl<TextArea>("TextAreaPrefix");
+        library->SetLeft(1134);
+        library->SetTop(80);
+        library->SetVisible(false);
+        w->AddControl<TextArea>("TextAreaScript");
+    };
+    ScriptedWindow* window = Window::Make<ScriptedWindow>(hooks);
+    window->widget()->resize(1400, 800); // wide enough to reach its place
+    EXPECT_FALSE(window->ControlNamed<TextArea>("TextAreaPrefix")->widget()->isVisible());
+    EXPECT_TRUE(window->ControlNamed<TextArea>("TextAreaScript")->widget()->isVisible());
+    window->Close();
+}
+
 TEST_F(WindowTest, WindowHiddenByLayoutStaysHidden)
 {
     WindowHooks hooks;
@@ -468,7 +486,7 @@ TEST_F(WindowTest, LabelAlignmentAndStyle)
     ScriptedWindow* window = Window::Make<ScriptedWindow>(hooks);
     Label* label = window->ControlNamed<Label>("Label5");
     EXPECT_TRUE(label->label()->font().bold());
-    EXPECT_DOUBLE_EQ(label->label()->font().pointSizeF(), 14.0);
+    EXPECT_EQ(label->label()->font().pixelSize(), 14);
     EXPECT_TRUE(label->label()->alignment() & Qt::AlignHCenter);
     EXPECT_TRUE(window->ControlNamed<Label>("Label6")->label()->alignment() & Qt::AlignRight);
     EXPECT_FALSE(label->Transparent());
