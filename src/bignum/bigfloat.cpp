@@ -2,7 +2,18 @@
 //
 // A value is one heap block: reference count, MPFR header and limbs (see Rep). A handle holds a
 // pointer to the block or nothing (nil). Copying a handle counts up, destroying it counts down and
-// frees the block at zero. Values are built at the precision in force when they are made.
+// frees the block at zero.
+//
+// Precision model. The working precision p (figures) gives w = ceil(p log2 10) working bits. A
+// value is made with w + 32 bits, at the precision in force when it is made, and keeps them.
+// Arithmetic rounds correctly into those bits; functions computed with Arb are certain to
+// w + 24 of them. Operator_Compare rounds both sides to w bits and compares those: noise in the
+// guard bits never makes two values differ, so a Newton step that changes nothing at the working
+// precision compares equal to its base point. Rounding keeps signs and never turns a non-zero
+// value into zero, so a tiny value still compares unequal to 0.
+// Settings outside 1 to 100,000 figures are clamped to that range (kMinDigits, kMaxDigits), and
+// zqGetPrecision reports the clamped value. The exponent range is MPFR's default, about
+// 10^(+-323,000,000); results beyond it raise zqOverflowOrNegativeException.
 
 #include <cmath>
 #include <cstdio>

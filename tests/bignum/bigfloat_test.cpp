@@ -71,7 +71,7 @@ TEST(Handle, MoveLeavesNilAndSelfAssignmentKeepsTheValue) {
     PrecisionScope scope(32);
     BigFloat a(2.5);
     BigFloat b(std::move(a));
-    EXPECT_TRUE(a.isNil());  // NOLINT(bugprone-use-after-move): moved-from state is specified
+    EXPECT_TRUE(a.isNil());  // NOLINT(bugprone-use-after-move): a moved-from handle is nil
     EXPECT_EQ(Str(b), "2.5");
     BigFloat& alias = b;
     b = alias;
