@@ -42,6 +42,7 @@ struct AExpr {
     ExprList args;          // Name (with parens), New
     bool parens = false;    // Name, New: an argument list was written
     ATypeName type;         // New
+    int height = 1;         // depth of the operator tree below (bounded by the parser)
 };
 
 struct AStmt;

@@ -631,6 +631,7 @@ private:
                     }
                 }
                 c.items.push_back(std::move(item));
+                if (c.items.size() > size_t(kMaxExpressionHeight)) compileError(line(), err::ParserStack, "too many values in one Case");
             } while (accept(Tok::Comma));
             endOfStatement();
             c.body = block(1);
@@ -703,6 +704,7 @@ private:
                 e->kind = EK::Unary;
                 e->line = l;
                 e->op = isNot ? Op::Not : Op::Neg;
+                e->height = operand->height + 1;
                 e->lhs = std::move(operand);
             }
         } else {
@@ -718,6 +720,10 @@ private:
             b->kind = EK::Binary;
             b->line = l;
             b->op = op;
+            // A long chain (a + b + c + ...) is parsed in a loop but makes a deep tree, which the
+            // compiler and the interpreter walk recursively: bound its height too.
+            b->height = 1 + std::max(e->height, r->height);
+            if (b->height > kMaxExpressionHeight) compileError(l, err::ParserStack, "expression too long");
             b->lhs = std::move(e);
             b->rhs = std::move(r);
             e = std::move(b);
@@ -737,6 +743,8 @@ private:
         if (!accept(Tok::RParen))
             compileError(line(), err::Syntax, "')' expected (to close '(' at line " + std::to_string(open + 1) +
                                                   "), got " + describe(cur()));
+        for (const ExprPtr& a : e.args) e.height = std::max(e.height, a->height + 1);
+        if (e.height > kMaxExpressionHeight) compileError(open, err::ParserStack, "expression too long");
     }
 
     // postfix ::= primary {'.' name [args]}
@@ -757,6 +765,8 @@ private:
             } else {
                 fail("a member name");
             }
+            m->height = e->height + 1;
+            if (m->height > kMaxExpressionHeight) compileError(m->line, err::ParserStack, "expression too long");
             m->lhs = std::move(e);
             if (at(Tok::LParen)) arguments(*m);
             e = std::move(m);

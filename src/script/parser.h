@@ -10,7 +10,8 @@
 
 namespace script {
 
-constexpr int kMaxNesting = 80;  // blocks and expression levels, each
+constexpr int kMaxNesting = 80;             // nested blocks, parentheses and calls
+constexpr int kMaxExpressionHeight = 400;  // operators in one expression tree, counted down a branch
 
 // Throws CompileError at the first syntax error.
 AProgram parse(const std::vector<Token>& tokens);

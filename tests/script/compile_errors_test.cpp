@@ -58,6 +58,11 @@ const Row kRows[] = {
     {"DuplicateMethod", "Sub S()\nEnd Sub\nSub S()\nEnd Sub", 93, 2},
     {"EndIfMissingAtEnd", "Dim a As Integer\nIf True Then\na = 1\n", 1, 1},
     {"NextMissingAtEnd", "Dim i As Integer\nFor i = 1 To 3\n", 1, 1},
+    {"OperatorChainTooLong", [] {
+         std::string s = "Dim a As Integer = 1";
+         for (int i = 0; i < 500; ++i) s += " + 1";
+         return s;
+     }(), 5, 0},
     {"InactiveBranchIgnored", "#if TargetWin32\nthis is not code\n#else\nDim a As Integer = z\n#endif", 11, 3},
 };
 
@@ -107,6 +112,20 @@ TEST(CompileErrorLines, RunAfterFailedCompileDoesNothingUntilFixed) {
     engine.setSource("print(\"a\")");
     engine.Run();
     EXPECT_EQ(host->printed, std::vector<std::string>{"a"});
+}
+
+// Limits that keep the compiler's recursion bounded still leave room for real scripts.
+TEST(CompileLimits, LongButBoundedExpressionsWork) {
+    std::string chain = "1";
+    for (int i = 1; i < 300; ++i) chain += " + 1";
+    std::string parens = std::string(30, '(') + "2" + std::string(30, ')');
+    auto host = std::make_shared<HandleHost>();
+    RbScript engine;
+    engine.setContext(host);
+    engine.setSource("print(str(" + chain + "))\nprint(str(" + parens + " * 2))");
+    ASSERT_FALSE(compileWith(engine).failed);
+    engine.Run();
+    EXPECT_EQ(host->printed, (std::vector<std::string>{"300", "4"}));
 }
 
 }  // namespace

@@ -1,0 +1,4 @@
+Dim s As String = "ab"
+While True
+  s = s + s
+Wend
