@@ -1,9 +1,10 @@
 // The generalised exponential integral E_n(x) = int_1^inf e^(-x t) t^(-n) dt for real n, and
 // Kummer's confluent hypergeometric function M(a, b, x) = 1F1(a; b; x), through Arb.
 //
-// M is a polynomial of degree m when a = -m is a non-positive integer. Its value is then a
-// rational number (the arguments are binary fractions), summed exactly here so that a zero of
-// the polynomial comes out as exactly 0 instead of a ball that never excludes zero.
+// M is a polynomial of degree m when a = -m is a non-positive integer, and e^x times one when
+// b - a = -m (Kummer's transformation M(a, b, x) = e^x M(b - a, b, -x)). The polynomial's value
+// is a rational number (the arguments are binary fractions), summed exactly here so that a zero
+// of it comes out as exactly 0 instead of a ball that never excludes zero.
 
 #include <arb_hypgeom.h>
 #include <flint/fmpq.h>
@@ -58,6 +59,22 @@ void kummerPolynomial(fmpq* sum, long m, mpfr_srcptr b, mpfr_srcptr x) {
     }
 }
 
+// The degree m when x is one of 0, -1, ..., -kMaxExactDegree; otherwise -1.
+long exactDegree(mpfr_srcptr x) {
+    if (!isNonPositiveInteger(x) || mpfr_cmp_si(x, -kMaxExactDegree) < 0) return -1;
+    return -mpfr_get_si(x, MPFR_RNDN);
+}
+
+// The degree m when b - a, computed exactly, is one of 0, -1, ..., -kMaxExactDegree; else -1.
+long degreeOfDifference(mpfr_srcptr a, mpfr_srcptr b) {
+    const ArbNum x(a), y(b);
+    ArbNum d;
+    arb_sub(d.get(), y.get(), x.get(), ARF_PREC_EXACT);
+    arf_srcptr v = arb_midref(d.get());
+    if (!arf_is_int(v) || arf_sgn(v) > 0 || arf_cmp_si(v, -kMaxExactDegree) < 0) return -1;
+    return -arf_get_si(v, ARF_RND_DOWN);
+}
+
 }  // namespace
 
 BigFloat zqExpInt(const BigFloat& n, const BigFloat& x) {
@@ -85,10 +102,26 @@ BigFloat zqKummerM(const BigFloat& a, const BigFloat& b, const BigFloat& x) {
     if (isNonPositiveInteger(vb))
         raiseDomain(op, "b = " + describe(vb) + " is a pole of the series");
     if (mpfr_zero_p(va) || mpfr_zero_p(vx)) return exactValue(1);
-    if (isNonPositiveInteger(va) && mpfr_cmp_si(va, -kMaxExactDegree) >= 0) {
+    if (const long m = exactDegree(va); m >= 0) {
         Rational sum;
-        kummerPolynomial(sum.get(), -mpfr_get_si(va, MPFR_RNDN), vb, vx);
+        kummerPolynomial(sum.get(), m, vb, vx);
         return arbEvaluate(op, [&](arb_ptr res, slong prec) { arb_set_fmpq(res, sum.get(), prec); });
+    }
+    if (const long m = degreeOfDifference(va, vb); m >= 0) {
+        mpfr_t minusX;
+        mpfr_init2(minusX, mpfr_get_prec(vx));
+        mpfr_neg(minusX, vx, MPFR_RNDN);  // exact
+        Rational sum;
+        kummerPolynomial(sum.get(), m, vb, minusX);
+        mpfr_clear(minusX);
+        if (fmpq_is_zero(sum.get())) return exactValue(0);
+        const ArbNum z(vx);
+        return arbEvaluate(op, [&](arb_ptr res, slong prec) {
+            ArbNum p;
+            arb_set_fmpq(p.get(), sum.get(), prec);
+            arb_exp(res, z.get(), prec);
+            arb_mul(res, res, p.get(), prec);
+        });
     }
     const ArbNum pa(va), pb(vb), z(vx);
     return arbEvaluate(op, [&](arb_ptr res, slong prec) {

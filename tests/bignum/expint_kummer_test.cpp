@@ -31,6 +31,15 @@ INSTANTIATE_TEST_SUITE_P(
         // Kummer's transformation M(a, b, x) = e^x M(b - a, b, -x)
         IdentityRow{"KummerTransformation", [] { return zqKummerM(bf("0.5"), bf("2.5"), bf("1.5")); },
                     [] { return zqExp(bf("1.5")).Operator_Multiply(zqKummerM(bf("2"), bf("2.5"), bf("-1.5"))); }},
+        IdentityRow{"KummerTransformedPolynomial", [] { return zqKummerM(bf("4.5"), bf("2.5"), bf("0.75")); },
+                    [] {
+                        // M(4.5, 2.5, x) = e^x (1 + 4x/5 + 4x^2/35) by Kummer's transformation
+                        const BigFloat x = bf("0.75");
+                        const BigFloat p = BigFloat(1.0)
+                                               .Operator_Add(x.Operator_Multiply(4.0).Operator_Divide(int32_t{5}))
+                                               .Operator_Add(zqSqr(x).Operator_Multiply(4.0).Operator_Divide(int32_t{35}));
+                        return zqExp(x).Operator_Multiply(p);
+                    }},
         IdentityRow{"KummerExp", [] { return zqKummerM(bf("3.25"), bf("3.25"), bf("-0.7")); },
                     [] { return zqExp(bf("-0.7")); }},
         IdentityRow{"KummerClosedForm", [] { return zqKummerM(bf("1"), bf("2"), bf("1.3")); },
@@ -57,6 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
         ExactValueRow{"KummerPolynomialRoot", [] { return zqKummerM(bf("-1"), bf("2"), bf("2")); }, "0"},
         // M(-2, 3, x) = 1 - 2x/3 + x^2/12, zero at x = 6
         ExactValueRow{"KummerPolynomialRootDegreeTwo", [] { return zqKummerM(bf("-2"), bf("3"), bf("6")); },
+                      "0"},
+        // M(2, 1, x) = e^x (1 + x): b - a = -1 makes it e^x times a polynomial, zero at x = -1
+        ExactValueRow{"KummerTransformedPolynomialRoot", [] { return zqKummerM(bf("2"), bf("1"), bf("-1")); },
                       "0"},
         ExactValueRow{"KummerPolynomialValue", [] { return zqKummerM(bf("-3"), bf("2"), bf("1.5")); },
                       "-0.265625"}),
