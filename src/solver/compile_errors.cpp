@@ -120,7 +120,11 @@ const std::string& compileErrorText(int32_t errorNumber) {
 std::string compileErrorMessage(int32_t line, int32_t errorNumber, int32_t numLinesPrefix) {
     // 64-bit: no overflow for any pair of 32-bit inputs.
     const int64_t userLine = int64_t{line} + 1 - int64_t{numLinesPrefix};
-    return "Line Number " + std::to_string(userLine) + ": " + compileErrorText(errorNumber);
+    std::string message = "Line Number ";
+    message += std::to_string(userLine);
+    message += ": ";
+    message += compileErrorText(errorNumber);
+    return message;
 }
 
 int32_t countPrefixLines(std::string_view prefix) {
