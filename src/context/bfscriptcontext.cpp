@@ -53,8 +53,8 @@ void BFScriptContext::SC_BFDestructor(int32_t id) {
 BigFloat BFScriptContext::SC_BFOperand(int32_t id) const {
     if (!BFDictionary)
         return BigFloat();
-    auto it = BFDictionary->find(id);
-    return it == BFDictionary->end() ? BigFloat() : it->second;
+    const BigFloat* entry = BFDictionary->find(id);
+    return entry ? *entry : BigFloat();
 }
 
 Pair<BigFloat> BFScriptContext::SC_BFOperands(int32_t a, int32_t b) const {
@@ -62,8 +62,8 @@ Pair<BigFloat> BFScriptContext::SC_BFOperands(int32_t a, int32_t b) const {
         return {};
     // Once the table exists an absent id reads as a zero of its own, never stored.
     auto valueOf = [this](int32_t id) {
-        auto it = BFDictionary->find(id);
-        return it == BFDictionary->end() ? BigFloat::Operator_Convert(0.0) : it->second;
+        const BigFloat* entry = BFDictionary->find(id);
+        return entry ? *entry : BigFloat::Operator_Convert(0.0);
     };
     Pair<BigFloat> pair;
     pair.Left = valueOf(a);

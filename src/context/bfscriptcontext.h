@@ -12,16 +12,16 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 
 #include "bignum/bigfloat.h"
+#include "context/operand_table.h"
 #include "context/solver_state.h"
 #include "framework/pair.h"
 #include "script/xojoscript.h"
 
 class BFScriptContext : public XojoScript {
 public:
-    using Dictionary = std::unordered_map<int32_t, BigFloat>;
+    using Dictionary = OperandTable;
 
     // A context for the main window whose solver state is `owner`; the owner outlives every use
     // of the context by a script.

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
+#include <map>
 #include <string>
 
 #include "context/bfscriptcontext.h"
@@ -316,3 +318,36 @@ TEST_F(OperandTableTest, PrecisionsPassThroughToTheComponent) {
 }
 
 }  // namespace
+
+// The table's probing and backward-shift deletion against a plain map, through growth and
+// wrap-around, with ids issued in order and released in a scrambled order as scripts do.
+TEST(OperandTableStructure, AgreesWithAMapModel) {
+    OperandTable table;
+    std::map<int32_t, int32_t> model;  // id -> the value it holds
+    uint32_t seed = 12345;
+    auto random = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+    int32_t nextId = 1;
+    for (int step = 0; step < 20000; ++step) {
+        if (model.empty() || random() % 100 < 55) {
+            int32_t id = nextId++;
+            table.insert_or_assign(id, BigFloat(static_cast<double>(id)));
+            model[id] = id;
+        } else {
+            auto it = model.begin();
+            std::advance(it, static_cast<long>(random() % model.size()));
+            table.erase(it->first);
+            model.erase(it);
+        }
+        if (step % 97 == 0) {
+            ASSERT_EQ(table.size(), model.size());
+            for (int32_t id = std::max(1, nextId - 300); id < nextId; ++id) {
+                const BigFloat* entry = table.find(id);
+                ASSERT_EQ(entry != nullptr, model.count(id) == 1) << "id " << id;
+                if (entry)
+                    ASSERT_EQ(entry->Operator_Compare(static_cast<double>(id)), 0);
+            }
+        }
+    }
+    EXPECT_EQ(table.find(0), nullptr);
+    EXPECT_EQ(table.find(-5), nullptr);
+}
