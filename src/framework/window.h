@@ -15,6 +15,7 @@
 #include <QColor>
 #include <QHash>
 #include <QList>
+#include <QMainWindow>
 #include <QObject>
 #include <QPointer>
 #include <QSize>
@@ -27,7 +28,6 @@
 #include <vector>
 
 class MenuBar;
-class QMainWindow;
 class WindowWidget;
 
 class Window : public QObject {
