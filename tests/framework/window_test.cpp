@@ -240,6 +240,7 @@ TEST_F(WindowTest, CancelCloseKeepsTheWindowAndCloseRunsOnce)
     hooks.closed = [&] { ++closes; };
     ScriptedWindow* window = Window::Make<ScriptedWindow>(hooks);
     QPointer<ScriptedWindow> guard(window);
+    QSignalSpy gone(window, &Window::hiddenOrClosed);
 
     EXPECT_FALSE(window->Close());
     EXPECT_TRUE(window->IsOpen());
@@ -255,6 +256,7 @@ TEST_F(WindowTest, CancelCloseKeepsTheWindowAndCloseRunsOnce)
     EXPECT_TRUE(window->Close()); // already closed: nothing more happens
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(quittingFlags, (QList<bool>{false, false, false}));
+    EXPECT_EQ(gone.count(), 1);
     processDeferredDeletes();
     EXPECT_TRUE(guard.isNull());
 }
