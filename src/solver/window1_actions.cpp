@@ -1,6 +1,209 @@
-// Window1 solver methods: the three actions, compile errors, Newton (being written).
+// Window1's solver methods: the three button actions (Compile, Calculate f(), Iterate), the
+// compile-error handler, and the Newton methods, which hand the window's solver state and its
+// script engine to the solver core.
+//
+// Each action runs inside one handler: whatever escapes its body, from the big-number component,
+// the script engine or the framework, ends the action with one of four fixed messages and nothing
+// more is displayed. Every message box goes through the framework's modal seam (MsgBox).
+
 #include "solver/window1.h"
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "bignum/bigfloat.h"
+#include "context/bfscriptcontext.h"
+#include "framework/modal.h"
+#include "framework/runtime.h"
+#include "solver/action_rules.h"
+#include "solver/compile_errors.h"
+#include "solver/matinv.h"
+#include "solver/newton.h"
 
 Window1ScriptEngine::Window1ScriptEngine(Window1* owner) : m_owner(owner) {}
 
 Window1* Window1ScriptEngine::ownerWindow() const { return static_cast<Window1*>(m_owner.data()); }
+
+namespace {
+
+void message(std::string_view text)
+{
+    MsgBox(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+std::string textOf(const TextArea* area) { return area->Text().toStdString(); }
+std::string textOf(const TextField* field) { return field->Text().toStdString(); }
+
+// Runs one action's body; an exception that leaves it becomes the message for its class.
+template <class Body>
+void runAction(Body&& body)
+{
+    try {
+        body();
+    } catch (...) {
+        message(exceptionMessage(std::current_exception()));
+    }
+}
+
+// Elapsed seconds between two clock readings, as the time field shows them.
+QString elapsedText(double startMicroseconds, double endMicroseconds)
+{
+    return Str((endMicroseconds - startMicroseconds) * 0.000001);
+}
+
+// Reads "Number of equations:" into the window's n at once, before any test of it.
+int32_t readNumberOfEquations(Window1& w)
+{
+    w.n = fieldTextToInt32(textOf(w.TextFieldNumEqs()));
+    return w.n;
+}
+
+// Sets the working and the output precision from the two fields (0 or less stands for 32) and
+// returns the working precision.
+int32_t applyPrecisions(Window1& w)
+{
+    const int32_t p = effectivePrecision(fieldTextToInt32(textOf(w.TextFieldIntSF())));
+    const int32_t q = effectivePrecision(fieldTextToInt32(textOf(w.TextFieldExtSF())));
+    zqSetPrecision(p);
+    zqSetOutputPrecision(q);
+    return p;
+}
+
+// Reads the x() column into x(0) ... x(n-1); false (after its message) when the column is empty.
+bool readEstimates(Window1& w)
+{
+    const std::string column = textOf(w.TextAreax());
+    if (column.empty()) {
+        message(kEnterEstimatesMessage);
+        return false;
+    }
+    readXColumn(w, column);
+    return true;
+}
+
+// Hands context and source to the window's engine and compiles; false when the compilation
+// failed (its message has already been shown by the compile-error handler).
+bool compile(Window1& w, const std::shared_ptr<BFScriptContext>& context, std::string source)
+{
+    RbScript* engine = w.RbScriptBF();
+    engine->setContext(context);
+    engine->setSource(std::move(source));
+    engine->Precompile(2);
+    return engine->State() != RbScript::kStateCompilerError;
+}
+
+}  // namespace
+
+// Compile: the equations behind the prefix, compiled and not run.
+void Window1::PushButton2_Action(PushButton*)
+{
+    runAction([this] {
+        auto context = std::make_shared<BFScriptContext>(*this);
+        const std::string equations = textOf(TextAreaScript());
+        if (equations.empty()) {
+            message(kNoUserScriptMessage);
+            return;
+        }
+        // With no equations to size the arrays for, say so as the other two actions do.
+        if (readNumberOfEquations(*this) < 1) {
+            message(kEnterNumberOfEquationsMessage);
+            return;
+        }
+        redim(x, n);
+        redim(f, n);
+        if (compile(*this, context, compileSource(textOf(TextAreaPrefix()), equations)))
+            message(kGoodCompileMessage);
+    });
+}
+
+// Calculate f(): one run of the script at the given x(), showing f() and the time it took.
+void Window1::PushButton1_Action(PushButton*)
+{
+    runAction([this] {
+        auto context = std::make_shared<BFScriptContext>(*this);
+        if (readNumberOfEquations(*this) < 1) {
+            message(kEnterNumberOfEquationsMessage);
+            return;
+        }
+        redim(x, n);
+        redim(f, n);
+        const std::string equations = textOf(TextAreaScript());
+        if (equations.empty()) {
+            message(kEnterScriptMessage);
+            return;
+        }
+        applyPrecisions(*this);
+        context->nEqs = n;
+        if (!readEstimates(*this))
+            return;
+        if (!compile(*this, context,
+                     calculateSource(textOf(TextAreaPrefix()), equations, textOf(TextAreaSuffix1()))))
+            return;
+        const double start = Microseconds();
+        RbScriptBF()->Run();
+        const double end = Microseconds();
+        TextAreaf()->SetText(QString::fromStdString(context->output));
+        TextFieldTime()->SetText(elapsedText(start, end));
+    });
+}
+
+// Iterate: Newton steps from the given x(), then the new x(), f() at the last base point and the
+// time; a zero determinant afterwards (singular Jacobian or iteration limit) is reported first.
+void Window1::PushButton3_Action(PushButton*)
+{
+    runAction([this] {
+        auto context = std::make_shared<BFScriptContext>(*this);
+        const std::string equations = textOf(TextAreaScript());
+        if (equations.empty()) {
+            message(kEnterScriptMessage);
+            return;
+        }
+        if (readNumberOfEquations(*this) < 1) {
+            message(kEnterNumberOfEquationsMessage);
+            return;
+        }
+        for (BigFloatArray* array : {&x, &f, &xt, &ft, &fc})
+            redim(*array, n);
+        const int32_t p = applyPrecisions(*this);
+        const int32_t maxIterations = maxIterationsFor(p);
+        dx = BigFloat::Operator_Convert(kRelativeStep);
+        context->nEqs = n;
+        if (!readEstimates(*this))
+            return;
+        if (!compile(*this, context,
+                     iterateSource(textOf(TextAreaPrefix()), equations, textOf(TextAreaSuffix2()))))
+            return;
+        const double start = Microseconds();
+        iterate(maxIterations);
+        const double end = Microseconds();
+        if (det.Operator_Compare(int32_t{0}) == 0)
+            message(kMayHaveFailedMessage);
+        TextAreax()->SetText(QString::fromStdString(columnText(x, n)));
+        TextAreaf()->SetText(QString::fromStdString(columnText(fc, n)));
+        TextFieldTime()->SetText(elapsedText(start, end));
+    });
+}
+
+void Window1::RbScriptBF_CompilerError(RbScript*, int32_t line, int32_t errorNumber, const std::string&)
+{
+    message(compileErrorMessage(line, errorNumber, numLinesPrefix));
+}
+
+void Window1::Newton(BigFloatMatrix& jacobian)
+{
+    RbScript* engine = RbScriptBF();
+    ::Newton(*this, jacobian, [engine] { engine->Run(); });
+}
+
+void Window1::matInv(BigFloatMatrix& matrix)
+{
+    ::matInv(*this, matrix);
+}
+
+void Window1::iterate(int32_t maxIterations)
+{
+    RbScript* engine = RbScriptBF();
+    ::iterate(*this, maxIterations, [engine] { engine->Run(); });
+}
