@@ -170,6 +170,8 @@ const MessageRow kMessages[] = {
     {"IterateFromZeroDividesByZero", Button::Iterate, kOneEquation, "1", "0\r", {"Divide by zero error!"}},
     {"CalculateDividingByZero", Button::Calculate, "f(0) = 1 / (x(0) - 1)\r", "1", "1\r", {"Divide by zero error!"}},
     {"CalculateLogOfANegative", Button::Calculate, "f(0) = Log(x(0))\r", "1", "-1\r", {"Unknown error!"}},
+    {"CalculateOnANilOperand", Button::Calculate, "f(0) = sqrt(new BigFloat(0, 0))\r", "1", "1\r",
+     {"Nil object error!"}},
     {"IterateWithAnUnsetF", Button::Iterate, "f(0) = x(0) - 1\r", "2", "1\r1\r", {"Unknown error!"}},
     {"IterateFromASingularStart", Button::Iterate, "f(0) = x(0)*x(1) - 1\rf(1) = x(0)*x(1) - 1\r", "2", "1\r2\r",
      {"Newton's Method may have failed!"}, true},
