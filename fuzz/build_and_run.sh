@@ -17,6 +17,11 @@ cp -n "$root"/tests/script/golden/*.xs "$root/fuzz-corpus/script/" 2>/dev/null |
 cp -n "$root"/tests/script/fuzz_regressions/* "$root/fuzz-corpus/script/" 2>/dev/null || true
 { cat "$root/tests/script/library/bigfloat_library.xs"; printf '\nf(0) = x(0)^3 - 2*x(1)^2 + 3*x(2) - 2\nf(1) = 1/x(1)\nf(2) = Sqrt(x(2))\nFor iEqs123= 0 to nEqs-1\n\toutput = output + str(f(iEqs123)) + EndOfLine\nNext\n'; } \
   > "$root/fuzz-corpus/script/library_seed.xs"
+# The program's own library text, when it is there, with the sample equations and a suffix.
+if [ -f "$root/resources/script_library/prefix.txt" ]; then
+  { cat "$root/resources/script_library/prefix.txt"; printf '\rf(0) = x(0)^3 - 2*x(1)^2 + 3*x(2) - 2\rf(1) = x(1)^3 + 4*x(2)^2 -7*x(0) - 23\rf(2) = x(2)^3 - 3*x(0)^2 - 8*x(1) - 76\r'; cat "$root/resources/script_library/suffix1.txt"; } \
+    > "$root/fuzz-corpus/script/program_library_seed.xs"
+fi
 cd "$root/fuzz-out"
 exec "$out/script_fuzzer" "$root/fuzz-corpus/script" -dict="$root/fuzz/script.dict" \
   -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=16384 -print_final_stats=1 "$@"

@@ -124,7 +124,7 @@ ENodePtr signTest(Op op, ENodePtr sign) {
 
 class Compiler {
 public:
-    Compiler(Program& p, const XojoScript* host) : prog_(p) {
+    Compiler(Program& p, const XojoScript* host, Target target) : prog_(p), target_(target) {
         if (host) {
             for (const HostMethod& m : host->boundMethods()) hostMethods_[m.name].push_back(&m);
             for (const HostProperty& hp : host->boundProperties()) hostProps_[hp.name] = &hp;
@@ -1277,6 +1277,11 @@ private:
             if (e.parens) compileError(e.line, err::NotAnArray, "'" + e.spelling + "' is not an array");
             return c;
         }
+        if (!e.parens) {  // the target constants are Booleans in code as well as in #if
+            if (e.text == "targetwin32") return constant(Value::fromBool(target_ == Target::Win32), Type::of(TypeKind::Boolean));
+            if (e.text == "targetmacos") return constant(Value::fromBool(target_ == Target::MacOS), Type::of(TypeKind::Boolean));
+            if (e.text == "targetlinux") return constant(Value::fromBool(target_ == Target::Linux), Type::of(TypeKind::Boolean));
+        }
         std::vector<Candidate> cands = gather(e.text);
         if (cands.empty()) {
             if (classes_.count(e.text)) compileError(e.line, err::Syntax, "'" + e.spelling + "' is a class; use New");
@@ -1359,6 +1364,7 @@ private:
     }
 
     Program& prog_;
+    Target target_;
     std::unordered_map<std::string, ClassInfo*> classes_;
     std::unordered_map<std::string, std::vector<Function*>> funcs_;
     struct Global {
@@ -1387,7 +1393,7 @@ std::unique_ptr<Program> compileProgram(const std::string& source, Target target
     AProgram ast = parse(tokens);
     auto prog = std::make_unique<Program>();
     prog->host = host;
-    Compiler(*prog, host).run(ast);
+    Compiler(*prog, host, target).run(ast);
     prog->runtime = std::make_unique<Runtime>();
     for (auto& c : prog->classes) c->rt = prog->runtime.get();
     return prog;

@@ -81,8 +81,9 @@ void RbScript::Run() {
 void RbScript::runCompiled() {
     script::Program& p = *program_;
     script::Runtime& rt = *p.runtime;
+    std::shared_ptr<XojoScript> context = context_;  // kept alive for the run, whatever the script does
     rt.startRun(stepBudget_);
-    rt.host = context_.get();
+    rt.host = context.get();
     rt.globals = p.globalInit;
     state_ = kStateRunning;
     try {

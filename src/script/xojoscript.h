@@ -7,6 +7,7 @@
 // binding and the running script calls the thunk with its arguments in place, without any lookup.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -80,9 +81,10 @@ public:
     XojoScript(const XojoScript&) = delete;
     XojoScript& operator=(const XojoScript&) = delete;
 
-    // The bindings, for the engine's compiler.
-    const std::vector<script::HostMethod>& boundMethods() const { return methods_; }
-    const std::vector<script::HostProperty>& boundProperties() const { return properties_; }
+    // The bindings, for the engine's compiler. A compiled script points into them, so they are
+    // kept where they are when more are added.
+    const std::deque<script::HostMethod>& boundMethods() const { return methods_; }
+    const std::deque<script::HostProperty>& boundProperties() const { return properties_; }
 
 protected:
     XojoScript();
@@ -141,6 +143,6 @@ private:
                      std::function<script::Value(XojoScript&)> get,
                      std::function<void(XojoScript&, const script::Value&)> set);
 
-    std::vector<script::HostMethod> methods_;
-    std::vector<script::HostProperty> properties_;
+    std::deque<script::HostMethod> methods_;
+    std::deque<script::HostProperty> properties_;
 };

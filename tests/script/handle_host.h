@@ -55,6 +55,23 @@ public:
         bindMethod("SC_BFOperatorConvert", &HandleHost::SC_BFOperatorConvert);
         bindMethod("SC_BFzqFunction", &HandleHost::SC_BFzqFunction);
         bindMethod("SC_BFzqBesselJ", &HandleHost::SC_BFzqBesselJ);
+        bindMethod("SC_BFzqAbs", &HandleHost::unary);
+        bindMethod("SC_BFzqGamma", &HandleHost::unary);
+        bindMethod("SC_BFzqErf", &HandleHost::unary);
+        bindMethod("SC_BFzqErfc", &HandleHost::unary);
+        bindMethod("SC_BFzqFresnelS", &HandleHost::unary);
+        bindMethod("SC_BFzqFresnelC", &HandleHost::unary);
+        for (const char* name : {"SC_BFzqaTan2", "SC_BFzqBesselY", "SC_BFzqBesselI", "SC_BFzqBesselK", "SC_BFzqBeta",
+                                 "SC_BFzqExpInt"})
+            bindMethod(name, &HandleHost::binary);
+        bindMethod("SC_BFzqIbeta", &HandleHost::ternary);
+        bindMethod("SC_BFzqKummerM", &HandleHost::ternary);
+        bindMethod("SC_BFzqPi", &HandleHost::constant);
+        bindMethod("SC_BFzqEulerGamma", &HandleHost::constant);
+        bindMethod("SC_BFSetPrecision", &HandleHost::setPrecision);
+        bindMethod("SC_BFSetOutputPrecision", &HandleHost::setPrecision);
+        bindMethod("SC_BFGetPrecision", &HandleHost::getPrecision);
+        bindMethod("SC_BFGetOutputPrecision", &HandleHost::getPrecision);
         bindMethod("SC_BFGetx", &HandleHost::SC_BFGetx);
         bindMethod("SC_BFPutf", &HandleHost::SC_BFPutf);
         bindMethod("print", static_cast<void (HandleHost::*)(const std::string&)>(&HandleHost::print));
@@ -113,6 +130,14 @@ public:
         f[size_t(i)] = value(id);
     }
     void print(const std::string& s) { printed.push_back(s); }
+    // Stand-ins for the functions this host does not compute: they only issue ids.
+    int32_t unary(int32_t a) { return make("unary", value(a)); }
+    int32_t binary(int32_t a, int32_t b) { return make("binary", value(a) + value(b)); }
+    int32_t ternary(int32_t a, int32_t b, int32_t c) { return make("ternary", value(a) + value(b) + value(c)); }
+    int32_t constant() { return make("constant", 3); }
+    void setPrecision(int32_t p) { precision = p; }
+    int32_t getPrecision() { return precision; }
+    int32_t precision = 32;
 
     double value(int32_t id) const {
         auto it = table.find(id);
