@@ -155,6 +155,7 @@ private:
         else if (n == "double" || n == "single") r = Type::of(TypeKind::Double);
         else if (n == "string") r = Type::of(TypeKind::String);
         else if (n == "boolean") r = Type::of(TypeKind::Boolean);
+        else if (n == "variant") r = Type::of(TypeKind::Variant);
         else {
             auto it = classes_.find(n);
             if (it == classes_.end()) compileError(t.line, err::NoSuchClass, "there is no class named '" + t.spelling + "'");

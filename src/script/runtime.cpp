@@ -17,6 +17,7 @@ void destroyCounted(VKind kind, RcBase* r) noexcept {
     switch (kind) {
         case VKind::Str: delete static_cast<StrObj*>(r); break;
         case VKind::Arr: delete static_cast<ArrObj*>(r); break;
+        case VKind::Box: delete static_cast<BoxObj*>(r); break;
         case VKind::Obj: {
             Object* o = static_cast<Object*>(r);
             o->cls->rt->objectDied(o);
@@ -33,6 +34,7 @@ Value defaultValue(const Type& t) {
         case TypeKind::Double: return Value::fromDouble(0);
         case TypeKind::Boolean: return Value::fromBool(false);
         case TypeKind::String: return Value::nilOf(VKind::Str);
+        case TypeKind::Variant: return Value::nilOf(VKind::Box);
         default: return Value::nilOf(VKind::Obj);
     }
 }
@@ -47,6 +49,7 @@ std::string typeName(const Type& t) {
         case TypeKind::Boolean: n = "Boolean"; break;
         case TypeKind::String: n = "String"; break;
         case TypeKind::Object: n = t.cls ? t.cls->spelling : "Object"; break;
+        case TypeKind::Variant: n = "Variant"; break;
     }
     return t.array ? n + "()" : n;
 }

@@ -7,6 +7,7 @@
 // holds when it is overwritten or destroyed. An object whose count reaches zero runs its script
 // Destructor (see runtime.cpp); that path never throws out of a C++ destructor.
 
+#include <any>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -16,7 +17,8 @@ namespace script {
 
 struct ClassInfo;
 
-enum class TypeKind : uint8_t { Void, Nil, Integer, Double, Boolean, String, Object };
+// Variant holds an opaque value of the host's that the script can keep and hand back, not use.
+enum class TypeKind : uint8_t { Void, Nil, Integer, Double, Boolean, String, Object, Variant };
 
 struct Type {
     TypeKind kind = TypeKind::Void;
@@ -34,7 +36,9 @@ struct Type {
     bool is(TypeKind k) const { return !array && kind == k; }
     bool isNumber() const { return !array && (kind == TypeKind::Integer || kind == TypeKind::Double); }
     bool isObject() const { return !array && kind == TypeKind::Object; }
-    bool isReference() const { return array || kind == TypeKind::Object || kind == TypeKind::Nil; }
+    bool isReference() const {
+        return array || kind == TypeKind::Object || kind == TypeKind::Nil || kind == TypeKind::Variant;
+    }
 };
 
 struct RcBase {
@@ -46,10 +50,15 @@ struct StrObj : RcBase {
     explicit StrObj(std::string text) : s(std::move(text)) {}
 };
 
+struct BoxObj : RcBase {
+    std::any value;  // a host value the script only carries
+    explicit BoxObj(std::any v) : value(std::move(v)) {}
+};
+
 struct Object;
 struct ArrObj;
 
-enum class VKind : uint8_t { Int, Dbl, Bool, Str, Obj, Arr };
+enum class VKind : uint8_t { Int, Dbl, Bool, Str, Obj, Arr, Box };
 
 // Out of line: frees a string or array, or runs an object's Destructor and frees it.
 void destroyCounted(VKind kind, RcBase* r) noexcept;

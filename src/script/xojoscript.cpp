@@ -1,5 +1,7 @@
 #include "script/xojoscript.h"
 
+#include "framework/exceptions.h"
+
 namespace script {
 
 std::string foldName(const std::string& name) {
@@ -7,6 +9,11 @@ std::string foldName(const std::string& name) {
     for (char& c : s)
         if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
     return s;
+}
+
+void throwOpaque(bool isNil) {
+    if (isNil) throw NilObjectException("a host value is Nil");
+    throw RuntimeException("a host value of another type was passed back to the host");
 }
 
 }  // namespace script

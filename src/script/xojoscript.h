@@ -20,11 +20,21 @@ class XojoScript;
 
 namespace script {
 
-// How a C++ type travels into and out of a script.
+[[noreturn]] void throwOpaque(bool isNil);
+
+// How a C++ type travels into and out of a script. A class type the script has no type for
+// travels as an opaque Variant: the script can hold it and hand it back to the host, no more.
 template <class T>
 struct HostType {
-    static_assert(sizeof(T) == 0,
-                  "bound methods and properties use int32_t, double, bool or std::string");
+    static_assert(std::is_class_v<T>, "bound methods and properties use int32_t, double, bool, std::string or classes");
+    static Type type() { return Type::of(TypeKind::Variant); }
+    static const T& from(const Value& v) {
+        if (!v.raw) throwOpaque(true);
+        const T* p = std::any_cast<T>(&static_cast<BoxObj*>(v.r)->value);
+        if (!p) throwOpaque(false);
+        return *p;
+    }
+    static Value to(T x) { return Value::adopt(VKind::Box, new BoxObj(std::any(std::move(x)))); }
 };
 template <>
 struct HostType<void> {

@@ -157,4 +157,59 @@ TEST(Binding, ChangingTheContextRecompilesAgainstItsBindings) {
     EXPECT_EQ(r.number, 11) << "without a context its names are undefined";
 }
 
+// Host values of class types travel as opaque Variants: held and handed back, never used.
+struct Ticket {
+    int32_t number;
+};
+struct Receipt {
+    std::string text;
+};
+
+class BoxHost : public XojoScript {
+public:
+    std::vector<int32_t> read;
+    BoxHost() {
+        bindMethod("MakeTicket", &BoxHost::MakeTicket);
+        bindMethod("MakeReceipt", &BoxHost::MakeReceipt);
+        bindMethod("ReadTicket", &BoxHost::ReadTicket);
+    }
+    Ticket MakeTicket(int32_t n) { return Ticket{n}; }
+    Receipt MakeReceipt() { return Receipt{"paid"}; }
+    void ReadTicket(const Ticket& t) { read.push_back(t.number); }
+};
+
+TEST(Binding, OpaqueHostValuesAreCarriedAndHandedBack) {
+    struct Row {
+        const char* source;
+        std::vector<int32_t> read;
+        const char* fault;  // the run's exception, by class, or ""
+    };
+    const Row rows[] = {
+        {"Dim v As Variant = MakeTicket(5)\nDim w As Variant = v\nReadTicket(w)\nReadTicket(MakeTicket(6))", {5, 6}, ""},
+        {"Dim v As Variant\nIf v Is Nil Then ReadTicket(MakeTicket(1))\nReadTicket(v)", {1}, "NilObjectException"},
+        {"Dim v As Variant = MakeReceipt()\nReadTicket(v)", {}, "RuntimeException"},
+    };
+    for (const Row& row : rows) {
+        auto host = std::make_shared<BoxHost>();
+        RbScript engine;
+        engine.setContext(host);
+        engine.setSource(row.source);
+        ASSERT_FALSE(compileWith(engine).failed) << row.source;
+        std::string fault;
+        try {
+            engine.Run();
+        } catch (const NilObjectException&) {
+            fault = "NilObjectException";
+        } catch (const RuntimeException&) {
+            fault = "RuntimeException";
+        }
+        EXPECT_EQ(fault, row.fault) << row.source;
+        EXPECT_EQ(host->read, row.read) << row.source;
+    }
+    RbScript engine;
+    engine.setContext(std::make_shared<BoxHost>());
+    engine.setSource("Dim v As Variant = 5");
+    EXPECT_EQ(compileWith(engine).number, 2) << "numbers are not host values";
+}
+
 }  // namespace
