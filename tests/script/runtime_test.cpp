@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include "handle_host.h"
 
 namespace {
@@ -158,6 +160,42 @@ TEST(Runtime, RecursionOverflowIsAnExceptionAndTheEngineStaysUsable) {
     EXPECT_GT(drops, 100u);
     EXPECT_THROW(s.engine.Run(), StackOverflowException);
     EXPECT_EQ(s.host->events.size(), 2 * drops) << "the second run fails at the same depth";
+}
+
+// On a thread with a small stack the native stack runs out before the call-depth limit: the
+// engine must notice and raise, not crash.
+TEST(Runtime, DeepRecursionOnASmallThreadStackRaises) {
+    struct Outcome {
+        std::string fault;
+    } outcome;
+    auto body = [](void* arg) -> void* {
+        auto* out = static_cast<Outcome*>(arg);
+        auto host = std::make_shared<EventHost>();
+        RbScript engine;
+        engine.setContext(host);
+        engine.setSource("Function Deep(n As Integer) As Integer\n"
+                         "  If n = 0 Then Return 0\n"
+                         "  Return ((((((((Deep(n - 1) + 1) * 1) + 0) * 1) + 0) * 1) + 0) * 1)\n"
+                         "End Function\n"
+                         "Log(Str(Deep(1900)))\n");
+        try {
+            engine.Run();
+            out->fault = "none: " + host->events.at(0);
+        } catch (const StackOverflowException&) {
+            out->fault = "StackOverflowException";
+        } catch (const std::exception& e) {
+            out->fault = e.what();
+        }
+        return nullptr;
+    };
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, 512 * 1024);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(&thread, &attr, body, &outcome), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
+    EXPECT_EQ(outcome.fault, "StackOverflowException");
 }
 
 TEST(Runtime, EachRunStartsAfresh) {
