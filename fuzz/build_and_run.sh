@@ -2,12 +2,13 @@
 # Builds the script engine's libFuzzer harness with clang and runs it.
 #   fuzz/build_and_run.sh [seconds] [extra libFuzzer flags...]
 # The corpus grows in fuzz-corpus/script (ignored by git); findings land in fuzz-out/.
+# With ZERIFEX_FUZZ_PREFIX=<file> each input runs behind that text (corpus fuzz-corpus/behind-prefix).
 # Reproducers worth keeping go to tests/script/fuzz_regressions/, which the tests replay.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-1800}"
 shift || true
-out="$root/build-fuzz"
+out="$root/build-fuzz${ZERIFEX_FUZZ_PREFIX:+-prefix}"
 mkdir -p "$out" "$root/fuzz-corpus/script" "$root/fuzz-out"
 clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -I"$root/src" -I"$root/tests/script" -DZERIFEX_TEST_SOURCE_DIR="\"$root/tests/script\"" \
@@ -22,6 +23,12 @@ if [ -f "$root/resources/script_library/prefix.txt" ]; then
   { cat "$root/resources/script_library/prefix.txt"; printf '\rf(0) = x(0)^3 - 2*x(1)^2 + 3*x(2) - 2\rf(1) = x(1)^3 + 4*x(2)^2 -7*x(0) - 23\rf(2) = x(2)^3 - 3*x(0)^2 - 8*x(1) - 76\r'; cat "$root/resources/script_library/suffix1.txt"; } \
     > "$root/fuzz-corpus/script/program_library_seed.xs"
 fi
+corpus="$root/fuzz-corpus/script"
+if [ -n "${ZERIFEX_FUZZ_PREFIX:-}" ]; then
+  corpus="$root/fuzz-corpus/behind-prefix"
+  mkdir -p "$corpus"
+  printf 'f(0) = x(0)^3 - 2*x(1)^2 + 3*x(2) - 2\nf(1) = 7 - x(1) / x(0)\nIf x(2) > 1 Then f(2) = -x(2)^2 Else f(2) = Sqrt(x(2))\nFor iEqs123= 0 to nEqs-1\n\toutput = output + str(f(iEqs123)) + EndOfLine\nNext\n' > "$corpus/equations_seed.xs"
+fi
 cd "$root/fuzz-out"
-exec "$out/script_fuzzer" "$root/fuzz-corpus/script" -dict="$root/fuzz/script.dict" \
+exec "$out/script_fuzzer" "$corpus" -dict="$root/fuzz/script.dict" \
   -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=16384 -print_final_stats=1 "$@"

@@ -3,16 +3,33 @@
 // after a run is a finding.
 
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "handle_host.h"
 #include "script/rbscript.h"
 
+// With ZERIFEX_FUZZ_PREFIX naming a file, every input is compiled behind that text (the
+// BigFloat library, say), so the mutations work on user lines over handle objects.
+static const std::string& prefix() {
+    static const std::string text = [] {
+        const char* path = std::getenv("ZERIFEX_FUZZ_PREFIX");
+        if (!path) return std::string();
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream os;
+        os << in.rdbuf();
+        return os.str() + "\n";
+    }();
+    return text;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 16384) return 0;
-    std::string source(reinterpret_cast<const char*>(data), size);
+    std::string source = prefix() + std::string(reinterpret_cast<const char*>(data), size);
     auto host = std::make_shared<HandleHost>();
     host->recordCalls = false;
     host->x = {1.5, -2, 3};
