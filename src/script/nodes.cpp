@@ -12,6 +12,10 @@ void throwNil(const char* what) {
     throw NilObjectException(std::string("the ") + what + " is Nil");
 }
 
+void throwNilCall(const Function& fn) {
+    throw NilObjectException(fn.display + " called on Nil");
+}
+
 void throwBounds(int32_t index, size_t size) {
     throw OutOfBoundsException("index " + std::to_string(index) + " is outside the array (upper bound " +
                                std::to_string(int64_t(size) - 1) + ")");

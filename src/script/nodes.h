@@ -17,6 +17,7 @@
 namespace script {
 
 [[noreturn]] void throwNil(const char* what);
+[[noreturn]] void throwNilCall(const Function& fn);
 [[noreturn]] void throwBounds(int32_t index, size_t size);
 
 inline ArrObj* needArray(const Value& v) {
@@ -52,7 +53,7 @@ struct FieldNode final : ENode {
     Value eval(Frame& f) override {
         if (!object) return f.base[0].obj()->fields()[index];
         Value o = object->eval(f);
-        return needObject(o, "object")->fields()[index];
+        return needObject(o, "object whose property is read")->fields()[index];
     }
 };
 struct HostGetNode final : ENode {
@@ -238,7 +239,8 @@ struct CallNode final : ENode {
             rt.tick();
             if (!self) return f.base[0].obj()->fields()[fn->getterField];
             Value s = self->eval(f);
-            return needObject(s, "object")->fields()[fn->getterField];
+            if (!s.raw) throwNilCall(*fn);
+            return s.obj()->fields()[fn->getterField];
         }
         Value* base = rt.top;
         rt.enter(base, fn->frameSize);
@@ -247,7 +249,7 @@ struct CallNode final : ENode {
         if (fn->owner) {
             if (self) {
                 Value s = self->eval(f);
-                needObject(s, "object");
+                if (!s.raw) throwNilCall(*fn);
                 *p = std::move(s);
             } else {
                 *p = f.base[0];
@@ -279,7 +281,7 @@ struct OperatorCallNode final : ENode {
         Value a = left->eval(f);
         Value b = right->eval(f);
         if (selfIsRight) a.swap(b);
-        needObject(a, "object");
+        if (!a.raw) throwNilCall(*fn);
         base[0] = std::move(a);
         base[1] = std::move(b);
         rt.top = base + 2;
@@ -420,7 +422,7 @@ struct SetFieldNode final : SNode {
     SetFieldNode(ENodePtr o, int i, ENodePtr x) : object(std::move(o)), index(i), e(std::move(x)) {}
     Flow exec(Frame& f) override {
         Value o = object ? object->eval(f) : f.base[0];
-        Object* obj = needObject(o, "object");
+        Object* obj = needObject(o, "object whose property is set");
         Value v = e->eval(f);
         obj->fields()[index].swap(v);
         return Flow::Normal;

@@ -1,5 +1,7 @@
 #include "script/rbscript.h"
 
+#include <cassert>
+
 #include "script/compiler.h"
 #include "script/diagnostics.h"
 #include "script/nodes.h"
@@ -107,5 +109,6 @@ void RbScript::runCompiled() {
         throw;
     }
     rt.globals.clear();
+    assert(rt.liveObjects == 0);
     state_ = kStateComplete;
 }

@@ -74,6 +74,22 @@ TEST(Runtime, HostExceptionLeavesRunUnchangedAfterDestructorsRan) {
     EXPECT_EQ(s.engine.State(), RbScript::kStateRuntimeError);
 }
 
+TEST(Runtime, NilObjectMessageNamesTheMethod) {
+    Script s("Class Thing\n"
+             "  Function Twice(n As Integer) As Integer\n"
+             "    Return 2 * n\n"
+             "  End Function\n"
+             "End Class\n"
+             "Dim t As Thing\n"
+             "Log(Str(t.Twice(2)))\n");
+    try {
+        s.engine.Run();
+        ADD_FAILURE() << "no exception";
+    } catch (const NilObjectException& e) {
+        EXPECT_STREQ(e.what(), "Thing.Twice(Integer) called on Nil");
+    }
+}
+
 TEST(Runtime, FrameworkExceptionFromHostKeepsItsClass) {
     Script s("FailBounds()");
     EXPECT_THROW(s.engine.Run(), OutOfBoundsException);
