@@ -9,7 +9,9 @@
 #include "solver/window1.h"
 
 #include <exception>
+#include <initializer_list>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -51,6 +53,21 @@ void runAction(Body&& body)
 QString elapsedText(double startMicroseconds, double endMicroseconds)
 {
     return Str((endMicroseconds - startMicroseconds) * 0.000001);
+}
+
+// The most equations the arrays are sized for. A typed number such as 1e12 would otherwise ask for
+// tens of gigabytes at the first resize and bring the program down; beyond this the press ends
+// with the message for an unknown error, as a failed allocation would. A million equations is far
+// past any system the solver can work through (its Jacobian has n squared entries).
+constexpr int32_t kMaxEquations = 1'000'000;
+
+// Resizes each array to upper bound n.
+void sizeArrays(int32_t n, std::initializer_list<BigFloatArray*> arrays)
+{
+    if (n > kMaxEquations)
+        throw std::length_error("too many equations to size the solver's arrays: " + std::to_string(n));
+    for (BigFloatArray* array : arrays)
+        redim(*array, n);
 }
 
 // Reads "Number of equations:" into the window's n at once, before any test of it.
@@ -111,8 +128,7 @@ void Window1::PushButton2_Action(PushButton*)
             message(kEnterNumberOfEquationsMessage);
             return;
         }
-        redim(x, n);
-        redim(f, n);
+        sizeArrays(n, {&x, &f});
         if (compile(*this, context, compileSource(textOf(TextAreaPrefix()), equations)))
             message(kGoodCompileMessage);
     });
@@ -127,8 +143,7 @@ void Window1::PushButton1_Action(PushButton*)
             message(kEnterNumberOfEquationsMessage);
             return;
         }
-        redim(x, n);
-        redim(f, n);
+        sizeArrays(n, {&x, &f});
         const std::string equations = textOf(TextAreaScript());
         if (equations.empty()) {
             message(kEnterScriptMessage);
@@ -164,8 +179,7 @@ void Window1::PushButton3_Action(PushButton*)
             message(kEnterNumberOfEquationsMessage);
             return;
         }
-        for (BigFloatArray* array : {&x, &f, &xt, &ft, &fc})
-            redim(*array, n);
+        sizeArrays(n, {&x, &f, &xt, &ft, &fc});
         const int32_t p = applyPrecisions(*this);
         const int32_t maxIterations = maxIterationsFor(p);
         dx = BigFloat::Operator_Convert(kRelativeStep);

@@ -173,6 +173,11 @@ const MessageRow kMessages[] = {
     {"CalculateOnANilOperand", Button::Calculate, "f(0) = sqrt(new BigFloat(0, 0))\r", "1", "1\r",
      {"Nil object error!"}},
     {"IterateWithAnUnsetF", Button::Iterate, "f(0) = x(0) - 1\r", "2", "1\r1\r", {"Unknown error!"}},
+    // A number of equations no memory could hold ends the press instead of the program.
+    {"CompileWithAnImpossibleNumberOfEquations", Button::Compile, kOneEquation, "1e12", "1\r", {"Unknown error!"}},
+    {"CalculateWithAnImpossibleNumberOfEquations", Button::Calculate, kOneEquation, "1e12", "1\r", {"Unknown error!"}},
+    {"IterateWithAnImpossibleNumberOfEquations", Button::Iterate, kOneEquation, "99999999999", "1\r",
+     {"Unknown error!"}},
     {"IterateFromASingularStart", Button::Iterate, "f(0) = x(0)*x(1) - 1\rf(1) = x(0)*x(1) - 1\r", "2", "1\r2\r",
      {"Newton's Method may have failed!"}, true},
     {"IterateWithoutARealRootReachesTheLimit", Button::Iterate, "f(0) = x(0)*x(0) + 1\r", "1", "3\r",
