@@ -54,7 +54,10 @@ struct Candidate {
 
 std::string signature(const std::string& name, const std::vector<Type>& params) {
     std::string s = name + "(";
-    for (size_t i = 0; i < params.size(); ++i) s += (i ? "," : "") + typeName(params[i]);
+    for (size_t i = 0; i < params.size(); ++i) {
+        if (i) s += ',';
+        s += typeName(params[i]);
+    }
     return s + ")";
 }
 

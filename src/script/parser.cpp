@@ -93,7 +93,7 @@ private:
         if (!accept(type)) fail(what);
     }
     void expectKw(Kw kw) {
-        if (!acceptKw(kw)) fail("'" + std::string(keywordName(kw)) + "'");
+        if (!acceptKw(kw)) fail(std::string("'") + keywordName(kw) + "'");
     }
     void endOfStatement() {
         if (at(Tok::Newline)) {
