@@ -9,8 +9,10 @@ void BFScriptContext::bindScriptInterface() {
     bindMethod("SC_BFConstructor",
                static_cast<int32_t (C::*)(const std::string&)>(&C::SC_BFConstructor));
     bindMethod("SC_BFDestructor", &C::SC_BFDestructor);
+    bindMethod("SC_BFOperand", &C::SC_BFOperand);    // values travel as opaque Variants
     bindMethod("SC_BFStr", &C::SC_BFStr);
     bindMethod("SC_BFOperatorAdd", &C::SC_BFOperatorAdd);
+    bindMethod("SC_BFOperands", &C::SC_BFOperands);
     bindMethod("SC_BFOperatorAddDouble", &C::SC_BFOperatorAddDouble);
     bindMethod("SC_BFOperatorSubtract", &C::SC_BFOperatorSubtract);
     bindMethod("SC_BFOperatorSubtractDouble", &C::SC_BFOperatorSubtractDouble);

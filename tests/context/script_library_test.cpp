@@ -181,6 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
         OneEquation{"NumberWherePassedForBigFloat", "1.5", "f(0) = BesselJ(0, x(0)) - BesselJ(new BigFloat(0), x(0))", "0"},
         OneEquation{"ATan2Order", "1", "f(0) = aTan2(x(0), -x(0))", "2.3561944901923449288469825374596"},
         OneEquation{"PrecisionSetByTheScript", "1", "SetOutputPrecision(5)\rf(0) = Pi * x(0)", "3.1416"},
+        OneEquation{"LookupsReachableAsVariants", "2", "Dim v As Variant = SC_BFOperand(x(0).GetID)\rDim p As Variant = SC_BFOperands(1, 2)\rf(0) = x(0)", "2"},
         OneEquation{"StrOfHandle", "0.5", "output = \"[\" + x(0).Str + \"]\"\rf(0) = x(0)", "[0.5]0.5"}),
     [](const auto& info) { return std::string(info.param.name); });
 
