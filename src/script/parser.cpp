@@ -80,7 +80,7 @@ private:
             case Tok::Eof: return "end of script";
             case Tok::Newline: return "end of line";
             case Tok::Ident: return "'" + t.spelling + "'";
-            case Tok::Keyword: return "'" + std::string(keywordName(t.kw)) + "'";
+            case Tok::Keyword: return std::string("'") + keywordName(t.kw) + "'";
             case Tok::Int: case Tok::Dbl: return "a number";
             case Tok::Str: return "a string";
             default: return "a symbol";
