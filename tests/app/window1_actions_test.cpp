@@ -15,6 +15,7 @@
 
 using window1_test::column;
 using window1_test::PrintTo;
+using window1_test::shown;
 
 namespace {
 
@@ -58,16 +59,16 @@ TEST_F(Window1Actions, TheDefaultWindowEvaluatesThenSolvesItsSampleEquations)
 {
     Window1* w = openWindow();
     calculate(w);
-    EXPECT_EQ(messages(), QStringList());
-    EXPECT_EQ(w->TextAreaf()->Text(), column({"0", "-25", "-86"}));
-    EXPECT_EQ(w->TextAreax()->Text(), QStringLiteral("1\r1\r1\r")) << "Calculate f() keeps x() as typed";
+    EXPECT_EQ(shown(messages()), shown(QStringList()));
+    EXPECT_EQ(shown(w->TextAreaf()->Text()), shown(column({"0", "-25", "-86"})));
+    EXPECT_EQ(shown(w->TextAreax()->Text()), shown(QStringLiteral("1\r1\r1\r"))) << "Calculate f() keeps x() as typed";
     bool isNumber = false;
     EXPECT_GE(w->TextFieldTime()->Text().toDouble(&isNumber), 0.0);
     EXPECT_TRUE(isNumber) << w->TextFieldTime()->Text().toStdString();
 
     iterate(w);
-    EXPECT_EQ(messages(), QStringList());
-    EXPECT_EQ(w->TextAreax()->Text(), column({"2", "-3", "4"}));
+    EXPECT_EQ(shown(messages()), shown(QStringList()));
+    EXPECT_EQ(shown(w->TextAreax()->Text()), shown(column({"2", "-3", "4"})));
     EXPECT_TRUE(allBelow(w->TextAreaf()->Text(), -25));
     EXPECT_EQ(linesOf(w->TextAreaf()->Text()).size(), 3);
     EXPECT_NE(w->det.Operator_Compare(int32_t{0}), 0);
@@ -113,12 +114,12 @@ TEST_P(Window1HelpExample, GivesTheHelpTextsResult)
     QTest::keyClicks(w->TextFieldNumEqs()->lineEdit(), QString::fromUtf8(row.equations));
     w->TextAreax()->SetText(QString::fromUtf8(row.estimates));
     pressButton(w, row.button);
-    EXPECT_EQ(messages(), QStringList());
-    EXPECT_EQ(w->TextAreax()->Text(), row.x);
+    EXPECT_EQ(shown(messages()), shown(QStringList()));
+    EXPECT_EQ(shown(w->TextAreax()->Text()), shown(row.x));
     if (row.f.isEmpty())
         EXPECT_TRUE(allBelow(w->TextAreaf()->Text(), -30)) << w->TextAreaf()->Text().toStdString();
     else
-        EXPECT_EQ(w->TextAreaf()->Text(), row.f);
+        EXPECT_EQ(shown(w->TextAreaf()->Text()), shown(row.f));
 }
 
 INSTANTIATE_TEST_SUITE_P(Help, Window1HelpExample, ::testing::ValuesIn(kHelpExamples),
@@ -164,6 +165,8 @@ const MessageRow kMessages[] = {
      {"Line Number 2: Undefined identifier."}},
     {"IterateErrorOnTheThirdLine", Button::Iterate, "f(0) = x(0)\r\rf(1) = x(1) +* 1\r", "2", "1\r1\r",
      {"Line Number 3: Syntax does not make sense."}},
+    {"CompileErrorEndQuoteMissing", Button::Compile, "f(0) = x(0)\rDim s As String = \"abc\r", "1", "1\r",
+     {"Line Number 2: End quote missing."}},
     {"CalculateBadEstimate", Button::Calculate, kOneEquation, "1", "one\r", {"Bad entry number!"}},
     {"IterateBadSecondEstimate", Button::Iterate, "f(0) = x(0) - 1\rf(1) = x(1) - 1\r", "2", "1\r1x\r",
      {"Bad entry number!"}},
@@ -204,18 +207,18 @@ TEST_P(Window1Message, ShowsItsMessageAndDisplaysOnlyWhenItShould)
             return ModalAnswer{};
         });
     pressButton(w, row.button);
-    EXPECT_EQ(messages(), row.expected);
+    EXPECT_EQ(shown(messages()), shown(row.expected));
     for (const QString& shown : shownAtMessage)
         EXPECT_EQ(shown, kMarker) << "something was displayed before the message";
     if (row.displays) {
-        EXPECT_NE(w->TextAreaf()->Text(), kMarker);
-        EXPECT_NE(w->TextFieldTime()->Text(), kMarker);
-        EXPECT_NE(w->TextAreax()->Text(), row.estimates);
+        EXPECT_NE(shown(w->TextAreaf()->Text()), shown(kMarker));
+        EXPECT_NE(shown(w->TextFieldTime()->Text()), shown(kMarker));
+        EXPECT_NE(shown(w->TextAreax()->Text()), shown(row.estimates));
         EXPECT_EQ(linesOf(w->TextAreax()->Text()).size(), w->n);
     } else {
-        EXPECT_EQ(w->TextAreaf()->Text(), kMarker);
-        EXPECT_EQ(w->TextFieldTime()->Text(), kMarker);
-        EXPECT_EQ(w->TextAreax()->Text(), row.estimates);
+        EXPECT_EQ(shown(w->TextAreaf()->Text()), shown(kMarker));
+        EXPECT_EQ(shown(w->TextFieldTime()->Text()), shown(kMarker));
+        EXPECT_EQ(shown(w->TextAreax()->Text()), shown(row.estimates));
     }
 }
 
@@ -251,8 +254,8 @@ TEST_P(Window1Precision, SetsTheWorkingAndShownDigits)
     w->TextFieldIntSF()->SetText(row.internal);
     w->TextFieldExtSF()->SetText(row.external);
     iterate(w);
-    EXPECT_EQ(messages(), QStringList());
-    EXPECT_EQ(w->TextAreax()->Text(), row.x);
+    EXPECT_EQ(shown(messages()), shown(QStringList()));
+    EXPECT_EQ(shown(w->TextAreax()->Text()), shown(row.x));
 }
 
 INSTANTIATE_TEST_SUITE_P(Precision, Window1Precision, ::testing::ValuesIn(kPrecisions),
@@ -287,10 +290,10 @@ TEST_P(Window1Column, ReadsOneEstimateALine)
     w->TextFieldNumEqs()->SetText(QStringLiteral("2"));
     w->TextAreax()->SetText(row.estimates);
     calculate(w);
-    EXPECT_EQ(messages(), row.expected);
+    EXPECT_EQ(shown(messages()), shown(row.expected));
     if (row.expected.isEmpty())
-        EXPECT_EQ(w->TextAreaf()->Text(), column({"3", "-4"}));
-    EXPECT_EQ(w->TextAreax()->Text(), row.estimates);
+        EXPECT_EQ(shown(w->TextAreaf()->Text()), shown(column({"3", "-4"})));
+    EXPECT_EQ(shown(w->TextAreax()->Text()), shown(row.estimates));
 }
 
 INSTANTIATE_TEST_SUITE_P(Column, Window1Column, ::testing::ValuesIn(kColumns),
@@ -300,7 +303,7 @@ TEST_F(Window1Actions, CompileSizesOnlyXAndF)
 {
     Window1* w = openWindow();
     compile(w);
-    EXPECT_EQ(messages(), QStringList{"Good compile!"});
+    EXPECT_EQ(shown(messages()), shown(QStringList{"Good compile!"}));
     EXPECT_EQ(w->n, 3);
     EXPECT_EQ(ubound(w->x), 3);
     EXPECT_EQ(ubound(w->f), 3);
@@ -308,8 +311,8 @@ TEST_F(Window1Actions, CompileSizesOnlyXAndF)
         EXPECT_EQ(ubound(*untouched), -1);
     EXPECT_TRUE(w->det.isNil());
     EXPECT_TRUE(w->dx.isNil());
-    EXPECT_EQ(w->TextAreaf()->Text(), QString()) << "Compile displays nothing";
-    EXPECT_EQ(w->TextFieldTime()->Text(), QString());
+    EXPECT_EQ(shown(w->TextAreaf()->Text()), shown(QString())) << "Compile displays nothing";
+    EXPECT_EQ(shown(w->TextFieldTime()->Text()), shown(QString()));
 }
 
 TEST_F(Window1Actions, IterateLeavesItsStateSizedWithTheStepAndADeterminant)
@@ -339,11 +342,11 @@ TEST_F(Window1Actions, TheFailureMessageComesBeforeTheDisplay)
         return ModalAnswer{};
     });
     iterate(w);
-    EXPECT_EQ(messages(), QStringList{"Newton's Method may have failed!"});
+    EXPECT_EQ(shown(messages()), shown(QStringList{"Newton's Method may have failed!"}));
     EXPECT_EQ(xAtMessage, QStringLiteral("1\r2\r"));
     EXPECT_EQ(w->det.Operator_Compare(int32_t{0}), 0);
     EXPECT_EQ(linesOf(w->TextAreax()->Text()).size(), 2);
-    EXPECT_EQ(linesOf(w->TextAreaf()->Text()), (QStringList{"1", "1"})) << "f() at the start point";
+    EXPECT_EQ(shown(linesOf(w->TextAreaf()->Text())), shown((QStringList{"1", "1"}))) << "f() at the start point";
 }
 
 TEST_F(Window1Actions, EachPressGetsAContextOfItsOwnForThisWindow)
@@ -371,9 +374,9 @@ TEST_F(Window1Actions, TwoWindowsSolveTheirOwnEquations)
     second->TextAreax()->SetText(QStringLiteral("1\r"));
     iterate(first);
     iterate(second);
-    EXPECT_EQ(messages(), QStringList());
-    EXPECT_EQ(first->TextAreax()->Text(), column({"2", "-3", "4"}));
-    EXPECT_EQ(second->TextAreax()->Text(), column({"1.4142135623730950488016887242097"}));
+    EXPECT_EQ(shown(messages()), shown(QStringList()));
+    EXPECT_EQ(shown(first->TextAreax()->Text()), shown(column({"2", "-3", "4"})));
+    EXPECT_EQ(shown(second->TextAreax()->Text()), shown(column({"1.4142135623730950488016887242097"})));
 }
 
 // The window's matInv works on the window's n and leaves the determinant in its det. Expected

@@ -11,19 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "framework/modalrecorder.h"
 #include "framework/runtime.h"
 #include "solver/window1.h"
-
-// Texts in failure messages, with line ends made visible.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    QString shown = text;
-    shown.replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n"));
-    *os << '"' << shown.toStdString() << '"';
-}
 
 namespace window1_test {
 
@@ -33,6 +26,17 @@ template <class Row>
 void PrintTo(const Row& row, std::ostream* os)
 {
     *os << row.name;
+}
+
+// Texts compared as std::string, which failure messages print readably (line ends escaped),
+// whatever printer for QString another test file of the program brings along.
+inline std::string shown(const QString& text) { return text.toStdString(); }
+inline std::vector<std::string> shown(const QStringList& texts)
+{
+    std::vector<std::string> out;
+    for (const QString& text : texts)
+        out.push_back(text.toStdString());
+    return out;
 }
 
 // Lines joined with the platform's line end, each line ended by one.

@@ -14,6 +14,7 @@
 #include "window1_fixture.h"
 
 using window1_test::PrintTo;
+using window1_test::shown;
 
 namespace {
 
@@ -95,7 +96,7 @@ TEST_P(Window1Control, OpensWithItsPlaceTextAndStyle)
     EXPECT_EQ(control->Top(), row.top);
     EXPECT_EQ(control->Width(), row.width);
     EXPECT_EQ(control->Height(), row.height);
-    EXPECT_EQ(controlText(control), row.text);
+    EXPECT_EQ(shown(controlText(control)), shown(row.text));
     EXPECT_EQ(control->widget()->isVisible(), row.shown);
     EXPECT_TRUE(control->Enabled());
     EXPECT_TRUE(control->LockLeft() && control->LockTop());
@@ -162,7 +163,7 @@ TEST_F(Window1Layout, TheWindowOpensAtItsSizeUnchangedAndRetitled)
     EXPECT_TRUE(w->widget()->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_EQ(w->BackColor(), QColor(255, 255, 255));
     EXPECT_TRUE(w->Visible());
-    EXPECT_NE(w->Title(), QStringLiteral("Newton's Method"));
+    EXPECT_NE(shown(w->Title()), shown(QStringLiteral("Newton's Method")));
     // The initial texts went in before the events were connected.
     EXPECT_FALSE(w->isChanged);
     EXPECT_EQ(w->myFile, nullptr);
@@ -227,11 +228,11 @@ TEST_F(Window1Layout, EachWindowStartsFromTheDefaults)
     first->TextFieldNumEqs()->SetText(QStringLiteral("2"));
     calculate(first);
     Window1* second = openWindow();
-    EXPECT_EQ(second->TextAreax()->Text(), QStringLiteral("1\r1\r1\r"));
-    EXPECT_EQ(second->TextFieldNumEqs()->Text(), QStringLiteral("3"));
-    EXPECT_EQ(second->TextAreaf()->Text(), QString());
+    EXPECT_EQ(shown(second->TextAreax()->Text()), shown(QStringLiteral("1\r1\r1\r")));
+    EXPECT_EQ(shown(second->TextFieldNumEqs()->Text()), shown(QStringLiteral("3")));
+    EXPECT_EQ(shown(second->TextAreaf()->Text()), shown(QString()));
     EXPECT_EQ(second->n, 0);
-    EXPECT_EQ(second->TextAreaScript()->Text(), kEquations);
+    EXPECT_EQ(shown(second->TextAreaScript()->Text()), shown(kEquations));
 }
 
 TEST_F(Window1Layout, TheDefaultWindowIsReusedWhileOpenAndRebuiltOnceClosed)
@@ -244,7 +245,7 @@ TEST_F(Window1Layout, TheDefaultWindowIsReusedWhileOpenAndRebuiltOnceClosed)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Window1* second = track(Window1ImplicitInstance());
     EXPECT_TRUE(second->IsOpen());
-    EXPECT_EQ(second->TextAreax()->Text(), QStringLiteral("1\r1\r1\r"));
+    EXPECT_EQ(shown(second->TextAreax()->Text()), shown(QStringLiteral("1\r1\r1\r")));
     EXPECT_EQ(Window::WindowCount(), 1);
 }
 
