@@ -4,6 +4,16 @@
 
 #include <QFile>
 
+// The resources live in this static library; their registration has to be asked for.
+static void registerResources()
+{
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(zerifex);
+        return true;
+    }();
+    (void)registered;
+}
+
 namespace {
 
 PicturePtr& pictureCache()
@@ -16,6 +26,7 @@ PicturePtr& pictureCache()
 
 QString HelpText()
 {
+    registerResources();
     QFile file(QStringLiteral(":/help/help.txt"));
     if (!file.open(QIODevice::ReadOnly))
         return QString();
@@ -24,6 +35,7 @@ QString HelpText()
 
 PicturePtr NewtonPicture()
 {
+    registerResources();
     PicturePtr& cache = pictureCache();
     if (!cache)
         cache = Picture::OpenFromApp(QStringLiteral("Newton.jpg"));

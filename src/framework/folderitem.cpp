@@ -118,6 +118,13 @@ void TextOutputStream::Close()
     if (m_closed)
         return;
     m_closed = true;
+    // A failed flush (a short write: disk full, file size limit) must not reach commit, which
+    // would replace the old file by the truncated new one.
+    if (!m_file.flush() || m_file.error() != QFileDevice::NoError) {
+        const std::string reason = describe(m_file.fileName(), m_file.errorString());
+        m_file.cancelWriting();
+        throw IOException(reason);
+    }
     if (!m_file.commit())
         throw IOException(describe(m_file.fileName(), m_file.errorString()));
 }
