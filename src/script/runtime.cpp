@@ -83,11 +83,13 @@ void Runtime::startRun(uint64_t stepBudget) {
         }
     }
     nativeLimit = 0;
+    nativeFloor = 0;
     uintptr_t here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
     if (stackLow && here > stackLow) {
         uintptr_t usable = here - stackLow;
         uintptr_t reserve = std::max<uintptr_t>(usable / 4, std::min<uintptr_t>(usable / 2, 1u << 20));
         nativeLimit = stackLow + reserve;
+        nativeFloor = stackLow + reserve / 2;
     }
 }
 
@@ -180,8 +182,12 @@ void Runtime::objectDied(Object* o) noexcept {
 
 void Runtime::runDestructor(Object* o) noexcept {
     try {
+        // A Destructor also runs when a stack overflow unwinds, right at the limits: it may use
+        // some of the room kept below them.
         Value* base = top;
-        enter(base, o->cls->destructor->frameSize);
+        if (depth >= kMaxCallDepth + 64 || base + o->cls->destructor->frameSize > end ||
+            (nativeFloor && reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < nativeFloor))
+            throw StackOverflowException("no room left to run a Destructor");
         StackMark mark(*this, base);
         ++o->rc;
         base[0] = Value::adopt(VKind::Obj, o);

@@ -97,6 +97,7 @@ struct Runtime {
     uint64_t budget = UINT64_MAX;
     int depth = 0;
     uintptr_t nativeLimit = 0;
+    uintptr_t nativeFloor = 0;  // below the limit: room kept for Destructors run while unwinding
     std::exception_ptr pending;
     size_t liveObjects = 0;
 

@@ -183,22 +183,30 @@ TEST(Runtime, RecursionOverflowIsAnExceptionAndTheEngineStaysUsable) {
 TEST(Runtime, DeepRecursionOnASmallThreadStackRaises) {
     struct Outcome {
         std::string fault;
+        size_t live = 1;
+        size_t enters = 0;
+        size_t drops = 0;
     } outcome;
     auto body = [](void* arg) -> void* {
         auto* out = static_cast<Outcome*>(arg);
         auto host = std::make_shared<EventHost>();
         RbScript engine;
         engine.setContext(host);
-        engine.setSource("Function Deep(n As Integer) As Integer\n"
+        engine.setSource(std::string(kTracked) +
+                         "Function Deep(n As Integer) As Integer\n"
+                         "  Log(\"enter\")\n"
+                         "  Dim t As New Tracked(\"level\")\n"
                          "  If n = 0 Then Return 0\n"
                          "  Return ((((((((Deep(n - 1) + 1) * 1) + 0) * 1) + 0) * 1) + 0) * 1)\n"
                          "End Function\n"
                          "Log(Str(Deep(1900)))\n");
         try {
             engine.Run();
-            out->fault = "none: " + host->events.at(0);
+            out->fault = "none";
         } catch (const StackOverflowException&) {
             out->fault = "StackOverflowException";
+            out->live = engine.liveObjects();
+            for (const std::string& e : host->events) (e == "enter" ? out->enters : out->drops) += 1;
         } catch (const std::exception& e) {
             out->fault = e.what();
         }
@@ -212,6 +220,9 @@ TEST(Runtime, DeepRecursionOnASmallThreadStackRaises) {
     pthread_join(thread, nullptr);
     pthread_attr_destroy(&attr);
     EXPECT_EQ(outcome.fault, "StackOverflowException");
+    EXPECT_EQ(outcome.live, 0u);
+    EXPECT_GT(outcome.enters, 10u);
+    EXPECT_EQ(outcome.drops, outcome.enters) << "every unwound frame's object ran its Destructor";
 }
 
 TEST(Runtime, EachRunStartsAfresh) {
