@@ -73,7 +73,8 @@ void RbScript::compile() {
 
 void RbScript::Run() {
     if (state_ == kStateRunning) throw ScriptReentryException("the script is already running");
-    if (dirty_ || !program_) {
+    if (!dirty_ && !program_) return;  // the same source already failed to compile: reported once
+    if (dirty_) {
         compile();
         if (state_ == kStateCompilerError) return;
     }

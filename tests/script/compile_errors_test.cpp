@@ -107,6 +107,7 @@ TEST(CompileErrorLines, RunAfterFailedCompileDoesNothingUntilFixed) {
     int events = 0;
     engine.CompilerError = [&](RbScript&, int32_t, int32_t, const std::string&) { ++events; };
     engine.Run();
+    engine.Run();  // the same broken source: no second report
     EXPECT_EQ(events, 1);
     EXPECT_TRUE(host->printed.empty());
     engine.setSource("print(\"a\")");
