@@ -10,6 +10,8 @@
 #include "framework/runtime.h"
 #include "solver/compile_errors.h"
 
+#include <QPointer>
+
 #include <algorithm>
 
 namespace {
@@ -111,7 +113,7 @@ void Window1::MySaveAs()
     isChanged = false;
 }
 
-// The save prompt. "Cancel" keeps the window; "Don't Save" lets it close; "Save" lets it close
+// The save prompt. "Cancel", or closing the dialog without an answer, keeps the window; "Don't Save" lets it close; "Save" lets it close
 // once the text is safely written, and keeps it open (still changed) when the save was cancelled
 // or failed, so no edit is lost on the way out.
 bool Window1::Event_CancelClose(bool)
@@ -122,7 +124,10 @@ bool Window1::Event_CancelClose(bool)
     dialog->SetLeft(Left() + 130);
     dialog->SetTop(Top() + 10);
     dialog->StaticText1()->SetText(QStringLiteral("Save changed f(x) script for ") + Title() + QStringLiteral("?"));
+    QPointer<saveChanges> shown(dialog);
     dialog->ShowModal();
+    if (!shown || !shown->IsOpen())
+        return true; // dismissed by its close box, with no answer: nothing is lost, as with Cancel
     App* app = runningApp();
     const int32_t answer = app ? app->buttonPushed : 0;
     bool keepOpen = false;

@@ -387,6 +387,24 @@ INSTANTIATE_TEST_SUITE_P(
         PromptRow{"SaveAsCancelledKeepsTheWindow", "PushButton3", false, "", 2, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The dialog closed by its close box gives no answer: the window stays open and changed, and
+// the answer of an earlier prompt is not taken for this one.
+TEST_F(DocumentsTest, ClosingThePromptWithoutAnAnswerKeepsTheWindow)
+{
+    Window1* window = frontMain();
+    app->buttonPushed = 0; // "Don't Save" from an earlier prompt
+    window->TextAreaScript()->SetText(QStringLiteral("f(0) = x(0) - 4\r"));
+    modals().answer(ModalKind::ShowModal, [](const ModalRequest& request) {
+        request.window->Close();
+        return ModalAnswer{};
+    });
+    ASSERT_TRUE(choose(window, QStringLiteral("FileClose")));
+    EXPECT_EQ(modals().count(ModalKind::ShowModal), 1);
+    EXPECT_TRUE(window->IsOpen());
+    EXPECT_TRUE(window->isChanged);
+    EXPECT_EQ(app->buttonPushed, 0);
+}
+
 TEST_F(DocumentsTest, AnUnchangedWindowClosesWithoutAsking)
 {
     ASSERT_TRUE(choose(frontMain(), QStringLiteral("FileClose")));
