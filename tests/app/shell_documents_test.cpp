@@ -201,6 +201,26 @@ TEST_F(DocumentsTest, TheOpenDocumentRequestReplacesTheDefaultWindowsTextWithout
     EXPECT_EQ(modals().messages(), QStringList{QStringLiteral("Open failed.")});
 }
 
+// With the default main window closed, the request opens a new one, and that window counts like
+// any other: closing it later brings the count to 0, not below.
+TEST_F(DocumentsTest, TheOpenDocumentRequestCountsTheWindowItHadToOpen)
+{
+    const QString file = path(QStringLiteral("cubic.txt"));
+    writeBytes(file, "f(0) = x(0)^3 - 27\r");
+    ASSERT_TRUE(choose(frontMain(), QStringLiteral("FileClose")));
+    ASSERT_EQ(app->myWindowCount, 0);
+    app->Event_OpenDocument(std::make_shared<FolderItem>(file));
+    ASSERT_EQ(mainWindows().size(), 1);
+    EXPECT_EQ(frontMain()->Title(), QStringLiteral("cubic.txt"));
+    EXPECT_EQ(app->myWindowCount, 1);
+    ASSERT_TRUE(choose(frontMain(), QStringLiteral("FileNew")));
+    ASSERT_TRUE(choose(frontMain(), QStringLiteral("FileClose")));
+    EXPECT_EQ(app->myWindowCount, 1);
+    // One main window is open, so its document entries stay enabled.
+    for (const char* name : {"FileSave", "FileSaveAs", "FileClose", "FilePrint"})
+        EXPECT_TRUE(MenuBar1Instance()->Lookup(QString::fromLatin1(name))->Enabled()) << name;
+}
+
 TEST_F(DocumentsTest, ADropLoadsTheFileAndADropWithoutAFileSaysOpenFailed)
 {
     const QString file = path(QStringLiteral("dropped.txt"));
