@@ -60,7 +60,11 @@ Runtime::Runtime() : stack(new Value[kStackSlots]) {
     live_.prev = live_.next = &live_;
 }
 
-Runtime::~Runtime() { releaseAll(); }
+Runtime::~Runtime() {
+    releaseAll();
+    for (auto& blocks : pool_)
+        for (void* b : blocks) ::operator delete(b);
+}
 
 void Runtime::startRun(uint64_t stepBudget) {
     steps = 0;
@@ -111,12 +115,42 @@ void Runtime::setPending(std::exception_ptr e) noexcept {
     }
 }
 
-void Runtime::enter(Value* base, int slots) {
+void Runtime::overflow(Value* base, int slots) {
     if (depth >= kMaxCallDepth)
         throw StackOverflowException("calls nested deeper than " + std::to_string(kMaxCallDepth));
     if (base + slots > end) throw StackOverflowException("the script's value stack is full");
-    if (nativeLimit && reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < nativeLimit)
-        throw StackOverflowException("the script's calls are nested too deeply");
+    throw StackOverflowException("the script's calls are nested too deeply");
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SCRIPT_POOL_OBJECTS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SCRIPT_POOL_OBJECTS 0
+#endif
+#endif
+#ifndef SCRIPT_POOL_OBJECTS
+#define SCRIPT_POOL_OBJECTS 1
+#endif
+
+void* Runtime::allocate(size_t nfields) {
+    if (SCRIPT_POOL_OBJECTS && nfields <= kPooledFields && !pool_[nfields].empty()) {
+        void* block = pool_[nfields].back();
+        pool_[nfields].pop_back();
+        return block;
+    }
+    return ::operator new(sizeof(Object) + nfields * sizeof(Value));
+}
+
+void Runtime::deallocate(void* block, size_t nfields) noexcept {
+    if (SCRIPT_POOL_OBJECTS && nfields <= kPooledFields && pool_[nfields].size() < kPoolDepth) {
+        try {
+            pool_[nfields].push_back(block);
+            return;
+        } catch (...) {
+        }
+    }
+    ::operator delete(block);
 }
 
 Value invoke(Runtime& rt, const Function& fn, Value* base) {
@@ -131,7 +165,7 @@ Value invoke(Runtime& rt, const Function& fn, Value* base) {
 
 Value Runtime::newObject(ClassInfo* cls) {
     size_t n = cls->fields.size();
-    void* mem = ::operator new(sizeof(Object) + n * sizeof(Value));
+    void* mem = allocate(n);
     Object* o = new (mem) Object();
     o->cls = cls;
     o->nfields = uint32_t(n);
@@ -211,9 +245,10 @@ void Runtime::finalize(Object* o) noexcept {
     unlink(o);
     Value* fv = o->fields();
     for (uint32_t i = 0; i < o->nfields; ++i) fv[i].release();
-    for (uint32_t i = 0; i < o->nfields; ++i) fv[i].~Value();
+    uint32_t n = o->nfields;
+    for (uint32_t i = 0; i < n; ++i) fv[i].~Value();
     o->~Object();
-    ::operator delete(o);
+    deallocate(o, n);
 }
 
 void Runtime::releaseAll() noexcept {

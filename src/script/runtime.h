@@ -109,7 +109,12 @@ struct Runtime {
     void setPending(std::exception_ptr e) noexcept;
 
     // Raises StackOverflowException unless a frame of `slots` fits at `base`.
-    void enter(Value* base, int slots);
+    void enter(Value* base, int slots) {
+        if (depth >= kMaxCallDepth || base + slots > end ||
+            reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < nativeLimit)
+            overflow(base, slots);
+    }
+    [[noreturn]] void overflow(Value* base, int slots);
 
     Value newObject(ClassInfo* cls);
     void objectDied(Object* o) noexcept;
@@ -122,7 +127,15 @@ private:
     void runDestructor(Object* o) noexcept;
     void unlink(Object* o) noexcept;
 
+    void* allocate(size_t nfields);
+    void deallocate(void* block, size_t nfields) noexcept;
+
     Object live_;  // sentinel of the list of live objects
+    // Freed objects' memory by property count, reused before asking the allocator (not under
+    // AddressSanitizer, which should see every object's own block).
+    static constexpr size_t kPooledFields = 8;
+    static constexpr size_t kPoolDepth = 256;
+    std::vector<void*> pool_[kPooledFields + 1];
     int releasing_ = 0;
     std::vector<Object*> deferred_;
     size_t deferredHead_ = 0;
