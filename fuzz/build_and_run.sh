@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the script engine's libFuzzer harness with clang and runs it.
 #   fuzz/build_and_run.sh [seconds] [extra libFuzzer flags...]
-# The corpus grows in fuzz-corpus/script (ignored by git); findings land in fuzz-out/.
+# The corpus grows in fuzz-corpus/script; findings land in build-fuzz/findings (both ignored by git).
 # With ZERIFEX_FUZZ_PREFIX=<file> each input runs behind that text (corpus fuzz-corpus/behind-prefix).
 # Reproducers worth keeping go to tests/script/fuzz_regressions/, which the tests replay.
 set -euo pipefail
@@ -9,7 +9,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-1800}"
 shift || true
 out="$root/build-fuzz${ZERIFEX_FUZZ_PREFIX:+-prefix}"
-mkdir -p "$out" "$root/fuzz-corpus/script" "$root/fuzz-out"
+mkdir -p "$out/findings" "$root/fuzz-corpus/script"
 clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -I"$root/src" -I"$root/tests/script" -DZERIFEX_TEST_SOURCE_DIR="\"$root/tests/script\"" \
   "$root"/fuzz/script_fuzzer.cpp "$root"/src/script/*.cpp -o "$out/script_fuzzer"
@@ -29,6 +29,6 @@ if [ -n "${ZERIFEX_FUZZ_PREFIX:-}" ]; then
   mkdir -p "$corpus"
   printf 'f(0) = x(0)^3 - 2*x(1)^2 + 3*x(2) - 2\nf(1) = 7 - x(1) / x(0)\nIf x(2) > 1 Then f(2) = -x(2)^2 Else f(2) = Sqrt(x(2))\nFor iEqs123= 0 to nEqs-1\n\toutput = output + str(f(iEqs123)) + EndOfLine\nNext\n' > "$corpus/equations_seed.xs"
 fi
-cd "$root/fuzz-out"
+cd "$out/findings"
 exec "$out/script_fuzzer" "$corpus" -dict="$root/fuzz/script.dict" \
   -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=16384 -print_final_stats=1 "$@"
