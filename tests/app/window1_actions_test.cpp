@@ -62,9 +62,10 @@ TEST_F(Window1Actions, TheDefaultWindowEvaluatesThenSolvesItsSampleEquations)
     EXPECT_EQ(shown(messages()), shown(QStringList()));
     EXPECT_EQ(shown(w->TextAreaf()->Text()), shown(column({"0", "-25", "-86"})));
     EXPECT_EQ(shown(w->TextAreax()->Text()), shown(QStringLiteral("1\r1\r1\r"))) << "Calculate f() keeps x() as typed";
-    bool isNumber = false;
-    EXPECT_GE(w->TextFieldTime()->Text().toDouble(&isNumber), 0.0);
-    EXPECT_TRUE(isNumber) << w->TextFieldTime()->Text().toStdString();
+    // Elapsed seconds in the framework's default text of a Double, which reads back unchanged.
+    const QString time = w->TextFieldTime()->Text();
+    EXPECT_GE(Val(time), 0.0);
+    EXPECT_EQ(shown(Str(Val(time))), shown(time));
 
     iterate(w);
     EXPECT_EQ(shown(messages()), shown(QStringList()));
