@@ -146,8 +146,9 @@ TEST_F(ShellTest, TheAboutBoxKeepsItsSizeAndShowsNameAndVersion)
     EXPECT_EQ(name->widget()->parentWidget(), frame->widget());
 }
 
-// The help text: its heading, its quoted examples character for character, carriage returns
-// alone between lines, the ellipsis and the typographic apostrophe.
+// The help text: its heading, its quoted examples character for character (the scripts are the
+// ones the main-window tests run), carriage returns alone between lines, the ellipsis and the
+// typographic apostrophe.
 TEST_F(ShellTest, TheHelpTextHoldsItsExamplesExactly)
 {
     ASSERT_TRUE(choose(frontMain(), QStringLiteral("HelpNewtonsMethodHelp")));
@@ -157,7 +158,7 @@ TEST_F(ShellTest, TheHelpTextHoldsItsExamplesExactly)
     EXPECT_FALSE(text.contains(u'\n'));
     EXPECT_TRUE(text.contains(QChar(0x2026)));
     EXPECT_TRUE(text.contains(QChar(0x2019)));
-    EXPECT_GT(text.toUtf8().size(), 2800);
+    EXPECT_GT(text.toUtf8().size(), 3000);
     EXPECT_LT(text.toUtf8().size(), 3800);
     const char* quotes[] = {
         "f(0) = x(0)^3 - 2*x(1)^2 + 3*x(2) - 2\r",
@@ -173,7 +174,10 @@ TEST_F(ShellTest, TheHelpTextHoldsItsExamplesExactly)
         "\rKummerM(a, b, x)\r",
         "f(0) = sin(x(0)) - tan(x(1))\rf(1) = cos(x(1)) + tan(x(0))\r",
         "\r-0.6991851645410237765229677073471\r-0.5718588702012102468753374041604\r",
-        "f(0) = myFunc(x(0))\r",
+        "Function myFunc(y As BigFloat) As BigFloat\r  Return y^2 + y + 1\rEnd Function\rf(0) = myFunc(x(0))\r",
+        "Function myCos(x As BigFloat) As BigFloat\r  Dim sum, term, oldSum As BigFloat\r  Dim i As Integer\r"
+        "  sum = 1\r  term = 1\r  i = 1\r  Do\r    oldSum = sum\r    term = -term*x*x/(i*(i+1))\r"
+        "    sum = sum + term\r    i = i + 2\r  Loop Until sum = oldSum\r  Return sum\rEnd Function\r"
         "f(0) = myCos(x(0)) - cos(x(0))\r",
     };
     for (const char* quote : quotes)
