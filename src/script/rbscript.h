@@ -30,7 +30,7 @@ public:
     static constexpr int32_t kStateRuntimeError = 4;   // the last Run ended by an exception
 
     RbScript();
-    ~RbScript();
+    virtual ~RbScript();  // a control class may derive from the engine
     RbScript(const RbScript&) = delete;
     RbScript& operator=(const RbScript&) = delete;
 
