@@ -200,7 +200,8 @@ private:
 
     void addOverload(std::vector<Function*>& set, Function* fn, int line, const std::string& spelling) {
         for (Function* other : set)
-            if (other->params == fn->params)
+            if (other->params == fn->params &&
+                (fn->name != "operator_convert" || other->result == fn->result))  // convert-to differs by result
                 compileError(line, err::DuplicateMethod, "'" + spelling + "' is already declared with these parameter types");
         set.push_back(fn);
     }
