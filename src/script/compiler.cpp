@@ -1204,8 +1204,8 @@ private:
         int why = 0;
         const Candidate* k = tryResolve(cands, types, line, what, &why);
         if (k) return *k;
-        std::string msg = (why == err::WrongArgCount ? "wrong number of parameters for " : "no overload of ") + what +
-                          " takes " + signature("", types) + "; candidates:";
+        std::string msg = std::string(why == err::WrongArgCount ? "wrong number of parameters: " : "no overload fits: ") +
+                          signature(what, types) + " was called; candidates:";
         for (const Candidate& c : cands) msg += " " + c.display;
         compileError(line, why, msg);
     }

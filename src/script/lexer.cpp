@@ -416,6 +416,23 @@ std::vector<Token> lex(const std::string& source, Target target) {
     return Lexer(source, target).run();
 }
 
-const char* keywordName(Kw kw) { return kKeywordNames[size_t(kw)]; }
+const char* keywordName(Kw kw) {
+    // Written as people write them, for messages.
+    static const std::vector<std::string> display = [] {
+        std::vector<std::string> d;
+        for (const char* k : kKeywordNames) {
+            std::string w = k;
+            if (!w.empty()) w[0] = char(w[0] - 'a' + 'A');
+            if (w == "Elseif") w = "ElseIf";
+            if (w == "Redim") w = "ReDim";
+            if (w == "Downto") w = "DownTo";
+            if (w == "Byval") w = "ByVal";
+            if (w == "Byref") w = "ByRef";
+            d.push_back(w);
+        }
+        return d;
+    }();
+    return display[size_t(kw)].c_str();
+}
 
 }  // namespace script

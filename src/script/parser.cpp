@@ -83,7 +83,31 @@ private:
             case Tok::Keyword: return std::string("'") + keywordName(t.kw) + "'";
             case Tok::Int: case Tok::Dbl: return "a number";
             case Tok::Str: return "a string";
-            default: return "a symbol";
+            default: return "'" + symbolText(t.type) + "'";
+        }
+    }
+    static std::string symbolText(Tok t) {
+        switch (t) {
+            case Tok::Plus: return "+";
+            case Tok::Minus: return "-";
+            case Tok::Star: return "*";
+            case Tok::Slash: return "/";
+            case Tok::Backslash: return "\\";
+            case Tok::Caret: return "^";
+            case Tok::Eq: return "=";
+            case Tok::Ne: return "<>";
+            case Tok::Lt: return "<";
+            case Tok::Gt: return ">";
+            case Tok::Le: return "<=";
+            case Tok::Ge: return ">=";
+            case Tok::LParen: return "(";
+            case Tok::RParen: return ")";
+            case Tok::Comma: return ",";
+            case Tok::Dot: return ".";
+            case Tok::PlusEq: return "+=";
+            case Tok::MinusEq: return "-=";
+            case Tok::StarEq: return "*=";
+            default: return "/=";
         }
     }
     [[noreturn]] void fail(const std::string& what) {
