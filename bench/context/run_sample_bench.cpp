@@ -28,19 +28,26 @@ void setUp(SolverState& state, int digits) {
     state.x[2] = zqEquateBF_S("3.3");
 }
 
-void BM_ScriptRun(benchmark::State& st) {
+void runScript(benchmark::State& st, const char* equations) {
     SolverState state;
     setUp(state, static_cast<int>(st.range(0)));
     auto ctx = std::make_shared<BFScriptContext>(state);
     ctx->nEqs = 3;
     RbScript engine;
     engine.setContext(ctx);
-    engine.setSource(scriptLibraryPrefix() + "\n" + kSample + "\n" + scriptLibrarySuffix2() + "\n");
+    engine.setSource(scriptLibraryPrefix() + "\n" + equations + "\n" + scriptLibrarySuffix2() + "\n");
     engine.Precompile(2);
     for (auto _ : st) {
         engine.Run();
         benchmark::DoNotOptimize(state.f[2]);
     }
+}
+
+void BM_ScriptRun(benchmark::State& st) { runScript(st, kSample); }
+
+// What every run costs besides the equations: the prefix's set-up, loading x(), handing f() back.
+void BM_ScriptRunFixedCost(benchmark::State& st) {
+    runScript(st, "f(0) = x(0)\rf(1) = x(1)\rf(2) = x(2)\r");
 }
 
 void BM_HandWritten(benchmark::State& st) {
@@ -59,6 +66,7 @@ void BM_HandWritten(benchmark::State& st) {
 }
 
 BENCHMARK(BM_ScriptRun)->Arg(32)->Arg(1000);
+BENCHMARK(BM_ScriptRunFixedCost)->Arg(32)->Arg(1000);
 BENCHMARK(BM_HandWritten)->Arg(32)->Arg(1000);
 
 }  // namespace
