@@ -8,10 +8,6 @@
 #include "framework/modal.h"
 #include "solver/window1.h"
 
-#include <QApplication>
-
-#include <typeinfo>
-
 namespace {
 
 std::shared_ptr<FileType>& textFileType()
