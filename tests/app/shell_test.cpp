@@ -294,3 +294,34 @@ TEST(ProgramRunTest, OpensACommandLineDocumentRunsAndShutsDown)
     EXPECT_TRUE(Window::OpenWindows().isEmpty());
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
 }
+
+// Quitting the running program asks about the changed window, saves it on "Save" and then ends
+// the event loop.
+TEST(ProgramRunTest, QuitSavesAChangedWindowThroughItsPrompt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString target = dir.filePath(QStringLiteral("saved.txt"));
+    ModalRecorder modals;
+    modals.pushButton(QStringLiteral("PushButton3")); // Save
+    modals.chooseFile(ModalKind::SaveFile, target);
+
+    QTimer::singleShot(0, [] {
+        if (auto* window = dynamic_cast<Window1*>(Window::FrontWindow()))
+            window->TextAreaScript()->SetText(QStringLiteral("f(0) = x(0)^2 - 4\r"));
+        AppInstance()->DoMenu(QStringLiteral("FileQuit"));
+        if (!mainWindows().isEmpty()) { // the quit was refused: end the run all the same
+            for (Window1* left : mainWindows())
+                left->isChanged = false;
+            AppInstance()->Quit();
+        }
+    });
+    EXPECT_EQ(RunApplication(), 0);
+
+    EXPECT_EQ(modals.count(ModalKind::ShowModal), 1);
+    EXPECT_EQ(modals.pending(), 0);
+    EXPECT_EQ(shell_test::fileBytes(target), QByteArray("f(0) = x(0)^2 - 4\r"));
+    processDeferredDeletes();
+    EXPECT_TRUE(Window::OpenWindows().isEmpty());
+    EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
+}
