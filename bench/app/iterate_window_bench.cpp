@@ -12,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "common/hand_equations.h"
+
 #include <QApplication>
 
 #include <fstream>
@@ -78,69 +80,11 @@ std::vector<Case> loadCases()
 // ---- the hand-written solver
 
 using Vector = std::vector<BigFloat>;
-using System = std::function<void(const Vector& x, Vector& f)>;
+using System = bench::Equations;
 
 BigFloat num(double d) { return BigFloat::Operator_Convert(d); }
 
-// The reference systems written out in C++.
-const std::map<std::string, System>& systems()
-{
-    static const std::map<std::string, System> all = {
-        {"sample_three_equations",
-         [](const Vector& x, Vector& f) {
-             f[0] = x[0].Operator_Power(3).Operator_Subtract(x[1].Operator_Power(2).Operator_Multiply(2.0))
-                        .Operator_Add(x[2].Operator_Multiply(3.0)).Operator_Subtract(2.0);
-             f[1] = x[1].Operator_Power(3).Operator_Add(x[2].Operator_Power(2).Operator_Multiply(4.0))
-                        .Operator_Subtract(x[0].Operator_Multiply(7.0)).Operator_Subtract(23.0);
-             f[2] = x[2].Operator_Power(3).Operator_Subtract(x[0].Operator_Power(2).Operator_Multiply(3.0))
-                        .Operator_Subtract(x[1].Operator_Multiply(8.0)).Operator_Subtract(76.0);
-         }},
-        {"help_sin_tan",
-         [](const Vector& x, Vector& f) {
-             f[0] = zqSin(x[0]).Operator_Subtract(zqTan(x[1]));
-             f[1] = zqCos(x[1]).Operator_Add(zqTan(x[0]));
-         }},
-        {"sqrt2", [](const Vector& x, Vector& f) { f[0] = x[0].Operator_Multiply(x[0]).Operator_Subtract(2.0); }},
-        {"sqrt2_100_digits",
-         [](const Vector& x, Vector& f) { f[0] = x[0].Operator_Multiply(x[0]).Operator_Subtract(2.0); }},
-        {"help_myfunc",
-         [](const Vector& x, Vector& f) {
-             f[0] = x[0].Operator_Power(2).Operator_Add(x[0]).Operator_Add(1.0).Operator_Subtract(7.0);
-         }},
-        {"exp_log_2x2",
-         [](const Vector& x, Vector& f) {
-             f[0] = zqExp(x[0]).Operator_Subtract(x[1].Operator_Multiply(2.0));
-             f[1] = zqLog(x[1]).Operator_Add(x[0].Operator_Power(2)).Operator_Subtract(1.0);
-         }},
-        {"circle_hyperbola",
-         [](const Vector& x, Vector& f) {
-             f[0] = x[0].Operator_Power(2).Operator_Add(x[1].Operator_Power(2)).Operator_Subtract(4.0);
-             f[1] = x[0].Operator_Multiply(x[1]).Operator_Subtract(1.0);
-         }},
-        {"rosenbrock",
-         [](const Vector& x, Vector& f) {
-             f[0] = x[1].Operator_Subtract(x[0].Operator_Power(2)).Operator_Multiply(10.0);
-             f[1] = x[0].Operator_SubtractRight(1.0);
-         }},
-        {"atan2_polar",
-         [](const Vector& x, Vector& f) {
-             f[0] = zqATan2(x[1], x[0]).Operator_Subtract(1.0);
-             f[1] = x[0].Operator_Power(2).Operator_Add(x[1].Operator_Power(2)).Operator_Subtract(4.0);
-         }},
-        {"gamma_equals_10", [](const Vector& x, Vector& f) { f[0] = zqGamma(x[0]).Operator_Subtract(10.0); }},
-        {"besselj0_first_zero", [](const Vector& x, Vector& f) { f[0] = zqBesselJ(num(0.0), x[0]); }},
-        {"erf_inverse_half", [](const Vector& x, Vector& f) { f[0] = zqErf(x[0]).Operator_Subtract(0.5); }},
-        {"broyden_tridiagonal_10",
-         [](const Vector& x, Vector& f) {
-             auto diagonal = [&](int i) { return x[i].Operator_Multiply(2.0).Operator_SubtractRight(3.0).Operator_Multiply(x[i]); };
-             f[0] = diagonal(0).Operator_Subtract(x[1].Operator_Multiply(2.0)).Operator_Add(1.0);
-             for (int i = 1; i <= 8; ++i)
-                 f[i] = diagonal(i).Operator_Subtract(x[i - 1]).Operator_Subtract(x[i + 1].Operator_Multiply(2.0)).Operator_Add(1.0);
-             f[9] = diagonal(9).Operator_Subtract(x[8]).Operator_Add(1.0);
-         }},
-    };
-    return all;
-}
+const std::map<std::string, bench::Equations>& systems() { return bench::handWritten(); }
 
 // Gauss-Jordan inversion in place with full pivoting; returns the determinant (0: singular).
 // A row or column interchange negates the row or column moved away, so the determinant is the
