@@ -295,6 +295,11 @@ struct HostCallNode final : ENode {
     HostCallNode(const HostMethod* hm, std::vector<ENodePtr> a) : m(hm), args(std::move(a)) {}
     Value eval(Frame& f) override {
         Runtime& rt = *f.rt;
+        if (args.size() <= 4) {  // the usual case: the arguments in place on the C++ stack
+            Value tmp[4];
+            for (size_t i = 0; i < args.size(); ++i) tmp[i] = args[i]->eval(f);
+            return m->call(*rt.host, tmp);
+        }
         Value* base = rt.top;
         rt.enter(base, int(args.size()));
         StackMark mark(rt, base);
