@@ -21,11 +21,6 @@ namespace {
 
 enum class Button { Compile, Calculate, Iterate };
 
-const char* buttonName(Button b)
-{
-    return b == Button::Compile ? "Compile" : b == Button::Calculate ? "Calculate" : "Iterate";
-}
-
 void pressButton(Window1* w, Button b)
 {
     PushButton* button = b == Button::Compile ? w->PushButton2() : b == Button::Calculate ? w->PushButton1() : w->PushButton3();
