@@ -10,6 +10,11 @@ seconds="${1:-1800}"
 shift || true
 out="$root/build-fuzz${ZERIFEX_FUZZ_PREFIX:+-prefix}"
 mkdir -p "$out/findings" "$root/fuzz-corpus/script"
+# libFuzzer comes with clang, which the ordinary build does not need.
+if ! command -v clang++ >/dev/null || ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
+  [ "$(id -u)" -eq 0 ] || { echo "install clang and libclang-rt-14-dev first" >&2; exit 1; }
+  DEBIAN_FRONTEND=noninteractive apt-get install -y clang libclang-rt-14-dev
+fi
 clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -I"$root/src" -I"$root/tests/script" -DZERIFEX_TEST_SOURCE_DIR="\"$root/tests/script\"" \
   "$root"/fuzz/script_fuzzer.cpp "$root"/src/script/*.cpp -o "$out/script_fuzzer"
