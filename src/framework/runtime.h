@@ -4,6 +4,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "numbertext.h"
+
 // Microseconds since an arbitrary fixed point (monotonic), as a Double.
 double Microseconds();
 
@@ -18,9 +20,7 @@ double Val(const QString& text);
 // Text to Double as used for the numeric fields; the same reading as Val.
 double CDbl(const QString& text);
 
-// A Double converted to a 32-bit signed integer: truncated toward zero, saturated at the type's
-// limits, NaN gives 0 (a plain cast would be undefined beyond the range).
-std::int32_t Int32FromDouble(double value);
+// Int32FromDouble (numbertext.h): a Double as a 32-bit signed integer, truncated and saturated.
 
 // The platform's line end, used where the program joins lines.
 QString EndOfLine();
