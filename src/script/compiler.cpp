@@ -140,6 +140,7 @@ public:
         declareFunctions(ast);
         compileMain(ast);
         for (auto& [fn, def] : bodies_) compileBody(*fn, *def);
+        for (auto& fn : prog_.functions) findForward(*fn);  // needs every getter and setter known
         settleFields(ast);
     }
 
@@ -325,6 +326,83 @@ private:
                 fn.setterSlot = param->slot;
             }
         }
+    }
+
+    // One argument of a forwarding body: a parameter, a property of `me` or of a parameter (read
+    // directly or through a getter), an Integer parameter as a Double, or a constant.
+    static bool forwardArg(const Function& fn, ENode* e, Forward::Arg& out) {
+        auto param = [&](ENode* n, int& slot) {
+            auto* l = dynamic_cast<LocalNode*>(n);
+            if (!l || l->slot >= fn.argEnd()) return false;
+            slot = l->slot;
+            return true;
+        };
+        if (param(e, out.slot)) {
+            out.kind = Forward::Kind::Slot;
+            return true;
+        }
+        if (auto* c = dynamic_cast<ConstNode*>(e)) {
+            out.kind = Forward::Kind::Const;
+            out.constant = c->v;
+            return true;
+        }
+        if (auto* u = dynamic_cast<UnaryNode*>(e)) {
+            out.kind = Forward::Kind::SlotToDouble;
+            return u->op == Un::IntToDbl && param(u->e.get(), out.slot);
+        }
+        if (auto* fd = dynamic_cast<FieldNode*>(e)) {
+            if (fd->object || !fn.owner) return false;
+            out.kind = Forward::Kind::SlotField;
+            out.slot = 0;
+            out.field = fd->index;
+            return true;
+        }
+        if (auto* c = dynamic_cast<CallNode*>(e)) {
+            if (c->fn->getterField < 0 || !c->args.empty()) return false;
+            out.kind = Forward::Kind::SlotField;
+            out.field = c->fn->getterField;
+            out.getter = c->fn;
+            if (!c->self) {
+                out.slot = 0;
+                return fn.owner != nullptr;
+            }
+            return param(c->self.get(), out.slot);
+        }
+        return false;
+    }
+
+    static void findForward(Function& fn) {
+        if (!fn.body || fn.argEnd() > 4 || fn.frameSize != fn.argEnd()) return;
+        auto* b = static_cast<BlockNode*>(fn.body.get());
+        if (b->body.size() != 1) return;
+        auto fw = std::make_unique<Forward>();
+        ENode* e = nullptr;
+        if (auto* r = dynamic_cast<ReturnNode*>(b->body[0].get())) {
+            e = r->e.get();
+            if (auto* nn = dynamic_cast<NewNode*>(e)) {
+                const Function* k = nn->ctor;
+                if (!k || k->setterField < 0) return;
+                // The Constructor stores one argument and ignores the rest: those must be constants.
+                for (size_t i = 0; i < nn->args.size(); ++i)
+                    if (int(i) != k->setterSlot - 1 && !dynamic_cast<ConstNode*>(nn->args[i].get())) return;
+                e = nn->args[size_t(k->setterSlot - 1)].get();
+                fw->wrap = nn->cls;
+                fw->wrapField = k->setterField;
+            }
+        } else if (auto* x = dynamic_cast<ExprStmtNode*>(b->body[0].get())) {
+            e = x->e.get();
+            if (fn.result.kind != TypeKind::Void) return;  // a Function would return its default
+        } else {
+            return;
+        }
+        auto* h = dynamic_cast<HostCallNode*>(e);
+        if (!h || h->args.size() > 4) return;
+        if (!fw->wrap && fn.result.kind == TypeKind::Void && h->m->result.kind != TypeKind::Void) return;
+        for (size_t i = 0; i < h->args.size(); ++i)
+            if (!forwardArg(fn, h->args[i].get(), fw->args[i])) return;
+        fw->host = h->m;
+        fw->nargs = int(h->args.size());
+        fn.forward = std::move(fw);
     }
 
     void beginFunction(Function* fn, ClassInfo* owner) {

@@ -226,6 +226,43 @@ struct UnaryNode final : ENode {
 
 // ---- calls ----
 
+// A call's argument values when no frame is built for them; released in slot order, like a frame.
+struct ArgPack {
+    Value v[4];
+    int n = 0;
+    ArgPack() = default;
+    ArgPack(const ArgPack&) = delete;
+    ArgPack& operator=(const ArgPack&) = delete;
+    ~ArgPack() {
+        for (int i = 0; i < n; ++i) v[i].release();
+    }
+};
+
+// Runs a forwarding function (see Forward) on its argument values; `me` is already known not Nil.
+// It runs no statement and cannot loop, so it counts no step of its own.
+inline Value runForward(Runtime& rt, const Forward& fw, const Value* in) {
+    Value a[4];
+    for (int i = 0; i < fw.nargs; ++i) {
+        const Forward::Arg& g = fw.args[i];
+        switch (g.kind) {
+            case Forward::Kind::Slot: a[i] = in[g.slot]; break;
+            case Forward::Kind::SlotField: {
+                const Value& o = in[g.slot];
+                if (!o.raw) throwNilCall(*g.getter);
+                a[i] = o.obj()->fields()[g.field];
+                break;
+            }
+            case Forward::Kind::SlotToDouble: a[i] = Value::fromDouble(double(in[g.slot].i)); break;
+            case Forward::Kind::Const: a[i] = g.constant; break;
+        }
+    }
+    Value r = fw.host->call(*rt.host, a);
+    if (!fw.wrap) return r;
+    Value obj = rt.newObject(fw.wrap);
+    obj.obj()->fields()[fw.wrapField].swap(r);
+    return obj;
+}
+
 // A script function or method; `self` is the object for a method (null: the caller's me).
 struct CallNode final : ENode {
     const Function* fn;
@@ -241,6 +278,24 @@ struct CallNode final : ENode {
             Value s = self->eval(f);
             if (!s.raw) throwNilCall(*fn);
             return s.obj()->fields()[fn->getterField];
+        }
+        if (fn->forward) {
+            ArgPack in;
+            if (fn->owner) {
+                if (self) {
+                    in.v[0] = self->eval(f);
+                    in.n = 1;
+                    if (!in.v[0].raw) throwNilCall(*fn);
+                } else {
+                    in.v[0] = f.base[0];
+                    in.n = 1;
+                }
+            }
+            for (auto& a : args) {
+                in.v[in.n] = a->eval(f);
+                ++in.n;
+            }
+            return runForward(rt, *fn->forward, in.v);
         }
         Value* base = rt.top;
         rt.enter(base, fn->frameSize);
@@ -275,6 +330,16 @@ struct OperatorCallNode final : ENode {
         : fn(f), left(std::move(l)), right(std::move(r)), selfIsRight(sr) {}
     Value eval(Frame& f) override {
         Runtime& rt = *f.rt;
+        if (fn->forward) {
+            ArgPack in;
+            in.v[0] = left->eval(f);
+            in.n = 1;
+            in.v[1] = right->eval(f);
+            in.n = 2;
+            if (selfIsRight) in.v[0].swap(in.v[1]);
+            if (!in.v[0].raw) throwNilCall(*fn);
+            return runForward(rt, *fn->forward, in.v);
+        }
         Value* base = rt.top;
         rt.enter(base, fn->frameSize);
         StackMark mark(rt, base);

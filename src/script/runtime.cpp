@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <new>
 
+#include "script/nodes.h"
 #include "script/script_exceptions.h"
 
 namespace script {
@@ -214,6 +215,31 @@ void Runtime::objectDied(Object* o) noexcept {
     --releasing_;
 }
 
+namespace {
+
+// A Destructor runs on a step budget of its own and does not see an exception kept pending
+// outside it, so one that runs when the run's budget is spent or after another Destructor failed
+// still releases what it holds. What it leaves pending is kept (the first one wins).
+struct DestructorSteps {
+    Runtime& rt;
+    uint64_t steps, limit;
+    std::exception_ptr outer;
+    explicit DestructorSteps(Runtime& r) : rt(r), steps(r.steps), limit(r.stepLimit), outer(std::move(r.pending)) {
+        rt.pending = nullptr;
+        rt.steps = 0;
+        rt.stepLimit = rt.budget;
+    }
+    ~DestructorSteps() {
+        std::exception_ptr inner = std::move(rt.pending);
+        rt.steps = steps;
+        rt.stepLimit = limit;
+        rt.pending = std::move(outer);
+        if (inner) rt.setPending(std::move(inner));
+    }
+};
+
+}  // namespace
+
 void Runtime::runDestructor(Object* o) noexcept {
     try {
         // A Destructor also runs when a stack overflow unwinds, right at the limits: it may use
@@ -222,11 +248,21 @@ void Runtime::runDestructor(Object* o) noexcept {
         if (depth >= kMaxCallDepth + 64 || base + o->cls->destructor->frameSize > end ||
             (nativeFloor && reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < nativeFloor))
             throw StackOverflowException("no room left to run a Destructor");
+        const Function& d = *o->cls->destructor;
+        if (d.forward) {
+            ArgPack in;
+            ++o->rc;
+            in.v[0] = Value::adopt(VKind::Obj, o);
+            in.n = 1;
+            runForward(*this, *d.forward, in.v);
+            return;
+        }
+        DestructorSteps own(*this);
         StackMark mark(*this, base);
         ++o->rc;
         base[0] = Value::adopt(VKind::Obj, o);
         top = base + 1;
-        invoke(*this, *o->cls->destructor, base);
+        invoke(*this, d, base);
     } catch (...) {
         // While another exception unwinds, this one has nowhere to go.
         if (std::uncaught_exceptions() == 0) setPending(std::current_exception());

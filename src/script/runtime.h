@@ -37,6 +37,28 @@ struct SNode {
 using ENodePtr = std::unique_ptr<ENode>;
 using SNodePtr = std::unique_ptr<SNode>;
 
+struct HostMethod;
+struct Function;
+
+// A function whose whole body hands its arguments to one host method, the result maybe wrapped
+// in a new object through a one-property Constructor ("Return New C(Host(a, b.GetID), 0)", or a
+// Sub "Host(a)"). Calls run it from the argument values without a frame of their own.
+struct Forward {
+    enum class Kind : uint8_t { Slot, SlotField, SlotToDouble, Const };
+    struct Arg {
+        Kind kind = Kind::Slot;
+        int slot = 0;                   // an argument's slot; 0 is `me` for a method
+        int field = -1;                 // SlotField: the property read from that slot's object
+        const Function* getter = nullptr;  // SlotField through a getter: named when the object is Nil
+        Value constant;
+    };
+    const HostMethod* host = nullptr;
+    Arg args[4];
+    int nargs = 0;
+    ClassInfo* wrap = nullptr;  // the new object's class, or null: the host's result as it is
+    int wrapField = -1;
+};
+
 struct Function {
     std::string name;     // folded
     std::string display;  // readable signature, e.g. Operator_Add(BigFloat)
@@ -54,6 +76,7 @@ struct Function {
     int getterField = -1;
     int setterField = -1;
     int setterSlot = -1;
+    std::unique_ptr<Forward> forward;
     int argBase() const { return owner ? 1 : 0; }
     int argEnd() const { return argBase() + int(params.size()); }
 };

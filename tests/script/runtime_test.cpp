@@ -5,6 +5,8 @@
 
 #include <pthread.h>
 
+#include <algorithm>
+
 #include "handle_host.h"
 
 namespace {
@@ -123,6 +125,45 @@ TEST(Runtime, DestructorThrowingInNormalFlowStopsTheScript) {
              "Log(\"after\")\n");
     EXPECT_THROW(s.engine.Run(), HostFault);
     EXPECT_EQ(s.host->events, std::vector<std::string>{"fail in destructor"});
+}
+
+// A Destructor runs in full even when the run's step budget is spent or another Destructor's
+// exception is waiting to be raised: what it holds is still handed back.
+TEST(Runtime, DestructorsRunWhenTheBudgetIsSpentOrAnotherFailed) {
+    const std::string counted =
+        "Class Counted\n"
+        "  Sub Constructor()\n"
+        "    Log(\"make\")\n"
+        "  End Sub\n"
+        "  Sub Destructor()\n"
+        "    Dim note As String = \"drop\"\n"
+        "    Log(note)\n"
+        "  End Sub\n"
+        "End Class\n";
+    Script spent(std::string(kTracked) + "Dim keep As New Tracked(\"kept\")\nWhile True\n  Dim t As New Tracked(\"loop\")\nWend\n", 5000);
+    EXPECT_THROW(spent.engine.Run(), ScriptStepLimitException);
+    const auto& ev = spent.host->events;
+    ASSERT_GT(ev.size(), 10u);
+    EXPECT_EQ(ev.back(), "drop kept");
+    EXPECT_EQ(spent.engine.liveObjects(), 0u);
+
+    Script failed(counted +
+                  "Class Bomb\n"
+                  "  Sub Destructor()\n"
+                  "    Fail(\"in destructor\")\n"
+                  "  End Sub\n"
+                  "End Class\n"
+                  "Class Holder\n"
+                  "  bomb As Bomb\n"
+                  "  other As Counted\n"
+                  "End Class\n"
+                  "Dim h As New Holder\n"
+                  "h.bomb = New Bomb\n"
+                  "h.other = New Counted\n"
+                  "h = Nil\n"
+                  "Log(\"after\")\n");
+    EXPECT_THROW(failed.engine.Run(), HostFault);
+    EXPECT_EQ(failed.host->events, (std::vector<std::string>{"make", "fail in destructor", "drop"}));
 }
 
 TEST(Runtime, LongChainsAndCyclesAreReleased) {
