@@ -160,30 +160,6 @@ using namespace bignum;
 
 BigFloat::BigFloat(Rep* adopted) noexcept : rep_(adopted) {}
 
-BigFloat::~BigFloat() {
-    if (rep_ && --rep_->refs == 0) ::operator delete(rep_);
-}
-
-BigFloat::BigFloat(const BigFloat& other) noexcept : rep_(other.rep_) {
-    if (rep_) ++rep_->refs;
-}
-
-BigFloat::BigFloat(BigFloat&& other) noexcept : rep_(std::exchange(other.rep_, nullptr)) {}
-
-BigFloat& BigFloat::operator=(const BigFloat& other) noexcept {
-    BigFloat copy(other);
-    std::swap(rep_, copy.rep_);
-    return *this;
-}
-
-BigFloat& BigFloat::operator=(BigFloat&& other) noexcept {
-    BigFloat taken(std::move(other));
-    std::swap(rep_, taken.rep_);
-    return *this;
-}
-
-bool BigFloat::isNil() const noexcept { return rep_ == nullptr; }
-
 bool BigFloat::sameValue(const BigFloat& other) const noexcept {
     return rep_ != nullptr && rep_ == other.rep_;
 }

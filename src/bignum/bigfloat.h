@@ -7,7 +7,9 @@
 // Only the implementation files include mpfr.h and the Arb headers.
 
 #include <cstdint>
+#include <new>
 #include <string>
+#include <utility>
 
 #include "bignum/zq_exceptions.h"
 
@@ -20,7 +22,7 @@ public:
     // Assigning a Double to a BigFloat: a new value holding x.
     static BigFloat Operator_Convert(double x);
 
-    bool isNil() const noexcept;
+    bool isNil() const noexcept { return rep_ == nullptr; }
     explicit operator bool() const noexcept { return !isNil(); }
     // True when both handles share one value object (not a numeric comparison).
     bool sameValue(const BigFloat& other) const noexcept;
@@ -51,14 +53,29 @@ public:
     // --- implementation detail below; see bigfloat.cpp ---
     struct Rep;
     explicit BigFloat(Rep* adopted) noexcept;
-    ~BigFloat();
-    BigFloat(const BigFloat& other) noexcept;
-    BigFloat(BigFloat&& other) noexcept;
-    BigFloat& operator=(const BigFloat& other) noexcept;
-    BigFloat& operator=(BigFloat&& other) noexcept;
+    // Handles are copied and dropped everywhere, so these stay inline.
+    ~BigFloat() {
+        if (rep_ && --refs(rep_) == 0) ::operator delete(rep_);
+    }
+    BigFloat(const BigFloat& other) noexcept : rep_(other.rep_) {
+        if (rep_) ++refs(rep_);
+    }
+    BigFloat(BigFloat&& other) noexcept : rep_(other.rep_) { other.rep_ = nullptr; }
+    BigFloat& operator=(const BigFloat& other) noexcept {
+        BigFloat copy(other);
+        std::swap(rep_, copy.rep_);
+        return *this;
+    }
+    BigFloat& operator=(BigFloat&& other) noexcept {
+        BigFloat taken(std::move(other));
+        std::swap(rep_, taken.rep_);
+        return *this;
+    }
     const Rep* rep() const noexcept { return rep_; }
 
 private:
+    // The count is a Rep's first member (checked where Rep is defined); one allocation holds it all.
+    static long& refs(Rep* r) noexcept { return *reinterpret_cast<long*>(r); }
     Rep* rep_ = nullptr;
 };
 

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <type_traits>
 
 #include "bignum/bigfloat.h"
 
@@ -20,6 +21,8 @@ struct BigFloat::Rep {
     mpfr_ptr ptr() noexcept { return &num; }
     mpfr_srcptr ptr() const noexcept { return &num; }
 };
+static_assert(std::is_standard_layout_v<BigFloat::Rep> && offsetof(BigFloat::Rep, refs) == 0,
+              "the handle reaches the count through the block's address");
 
 namespace bignum {
 

@@ -29,8 +29,11 @@ public:
         size_t i = home(id);
         while (slots_[i].id != 0 && slots_[i].id != id)
             i = next(i);
-        if (slots_[i].id == 0)
+        if (slots_[i].id == 0) {
             ++size_;
+            if (i != home(id))
+                ++displaced_;
+        }
         slots_[i].id = id;
         slots_[i].value = std::move(value);
     }
@@ -40,16 +43,23 @@ public:
         if (i == kNone)
             return;
         --size_;
+        if (i != home(id))
+            --displaced_;
         // Backward-shift deletion: move later members of the probe run into the hole, so that
-        // no tombstones are needed.
-        for (size_t j = next(i);; j = next(j)) {
-            if (slots_[j].id == 0)
-                break;
-            size_t h = home(slots_[j].id);
-            bool movable = (i <= j) ? (h <= i || h > j) : (h <= i && h > j);
-            if (movable) {
-                slots_[i] = std::move(slots_[j]);
-                i = j;
+        // no tombstones are needed. While every entry sits in its home slot (the usual case, ids
+        // being consecutive) none can move, and the hole simply stays.
+        if (displaced_ > 0) {
+            for (size_t j = next(i);; j = next(j)) {
+                if (slots_[j].id == 0)
+                    break;
+                size_t h = home(slots_[j].id);
+                bool movable = (i <= j) ? (h <= i || h > j) : (h <= i && h > j);
+                if (movable) {
+                    slots_[i] = std::move(slots_[j]);
+                    if (h == i)
+                        --displaced_;  // back home
+                    i = j;
+                }
             }
         }
         slots_[i].id = 0;
@@ -82,6 +92,7 @@ private:
         std::vector<Slot> old(slots_.size() * 2);
         old.swap(slots_);
         size_ = 0;
+        displaced_ = 0;
         for (Slot& s : old)
             if (s.id != 0)
                 insert_or_assign(s.id, std::move(s.value));
@@ -89,4 +100,5 @@ private:
 
     std::vector<Slot> slots_;
     size_t size_ = 0;
+    size_t displaced_ = 0;  // entries not in their home slot
 };

@@ -171,7 +171,16 @@ Value Runtime::newObject(ClassInfo* cls) {
     o->cls = cls;
     o->nfields = uint32_t(n);
     Value* fv = o->fields();
-    for (size_t i = 0; i < n; ++i) new (&fv[i]) Value();
+    bool arrays = false;
+    for (size_t i = 0; i < n; ++i) {
+        const FieldInfo& fi = cls->fields[i];
+        if (fi.type.array) {
+            new (&fv[i]) Value();
+            arrays = true;
+        } else {
+            new (&fv[i]) Value(fi.init);
+        }
+    }
     // Link first, so that a failure below still frees the object through the usual path.
     o->next = live_.next;
     o->prev = &live_;
@@ -179,15 +188,14 @@ Value Runtime::newObject(ClassInfo* cls) {
     live_.next = o;
     ++liveObjects;
     Value result = Value::adopt(VKind::Obj, o);
-    for (size_t i = 0; i < n; ++i) {
-        const FieldInfo& fi = cls->fields[i];
-        if (fi.type.array) {
+    if (arrays) {
+        for (size_t i = 0; i < n; ++i) {
+            const FieldInfo& fi = cls->fields[i];
+            if (!fi.type.array) continue;
             auto* a = new ArrObj();
             a->fill = defaultValue(fi.type.element());
             a->items.assign(size_t(fi.arrayBound + 1), a->fill);
             fv[i] = Value::adopt(VKind::Arr, a);
-        } else {
-            fv[i] = fi.init;
         }
     }
     return result;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -320,34 +321,54 @@ TEST_F(OperandTableTest, PrecisionsPassThroughToTheComponent) {
 }  // namespace
 
 // The table's probing and backward-shift deletion against a plain map, through growth and
-// wrap-around, with ids issued in order and released in a scrambled order as scripts do.
+// wrap-around, with ids issued in order and released in a scrambled order as scripts do. The
+// steady workload keeps the table small while a few ids live on for good, so new ids keep
+// landing on the old ones' slots.
 TEST(OperandTableStructure, AgreesWithAMapModel) {
-    OperandTable table;
-    std::map<int32_t, int32_t> model;  // id -> the value it holds
-    uint32_t seed = 12345;
-    auto random = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
-    int32_t nextId = 1;
-    for (int step = 0; step < 20000; ++step) {
-        if (model.empty() || random() % 100 < 55) {
-            int32_t id = nextId++;
-            table.insert_or_assign(id, BigFloat(static_cast<double>(id)));
-            model[id] = id;
-        } else {
-            auto it = model.begin();
-            std::advance(it, static_cast<long>(random() % model.size()));
-            table.erase(it->first);
-            model.erase(it);
-        }
-        if (step % 97 == 0) {
-            ASSERT_EQ(table.size(), model.size());
-            for (int32_t id = std::max(1, nextId - 300); id < nextId; ++id) {
-                const BigFloat* entry = table.find(id);
-                ASSERT_EQ(entry != nullptr, model.count(id) == 1) << "id " << id;
-                if (entry)
-                    ASSERT_EQ(entry->Operator_Compare(static_cast<double>(id)), 0);
+    struct Workload {
+        const char* name;
+        int insertPercent;  // chance of a new id while below the cap
+        size_t cap;         // live ids above which one is always released
+        int pinEvery;       // every n-th id is never released (0: none)
+    };
+    const Workload workloads[] = {
+        {"growing", 55, SIZE_MAX, 0},
+        {"steady with long-lived ids", 50, 24, 150},
+    };
+    for (const Workload& w : workloads) {
+        SCOPED_TRACE(w.name);
+        OperandTable table;
+        std::map<int32_t, int32_t> model;  // id -> the value it holds
+        uint32_t seed = 12345;
+        auto random = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+        auto pinned = [&w](int32_t id) { return w.pinEvery > 0 && id % w.pinEvery == 0; };
+        int32_t nextId = 1;
+        for (int step = 0; step < 20000; ++step) {
+            if (model.empty() || (model.size() <= w.cap && int(random() % 100) < w.insertPercent)) {
+                int32_t id = nextId++;
+                table.insert_or_assign(id, BigFloat(static_cast<double>(id)));
+                model[id] = id;
+            } else {
+                auto it = model.begin();
+                std::advance(it, static_cast<long>(random() % model.size()));
+                if (pinned(it->first))
+                    continue;
+                table.erase(it->first);
+                model.erase(it);
+            }
+            if (step % 97 == 0) {
+                ASSERT_EQ(table.size(), model.size());
+                for (int32_t id = std::max(1, nextId - 300); id < nextId; ++id) {
+                    const BigFloat* entry = table.find(id);
+                    ASSERT_EQ(entry != nullptr, model.count(id) == 1) << "id " << id;
+                    if (entry)
+                        ASSERT_EQ(entry->Operator_Compare(static_cast<double>(id)), 0);
+                }
+                for (const auto& [id, value] : model)
+                    ASSERT_NE(table.find(id), nullptr) << "id " << id;
             }
         }
+        EXPECT_EQ(table.find(0), nullptr);
+        EXPECT_EQ(table.find(-5), nullptr);
     }
-    EXPECT_EQ(table.find(0), nullptr);
-    EXPECT_EQ(table.find(-5), nullptr);
 }
