@@ -1,5 +1,7 @@
 #include "script/xojoscript.h"
 
+#include <cstring>
+
 #include "framework/exceptions.h"
 
 namespace script {
@@ -22,13 +24,14 @@ XojoScript::XojoScript() = default;
 XojoScript::~XojoScript() = default;
 
 void XojoScript::addMethod(const std::string& name, script::Type result, std::vector<script::Type> params,
-                           std::function<script::Value(XojoScript&, script::Value*)> call) {
+                           script::HostMethod::Thunk thunk, const void* target, std::size_t size) {
     script::HostMethod m;
     m.name = script::foldName(name);
     m.display = name;
     m.params = std::move(params);
     m.result = result;
-    m.call = std::move(call);
+    m.thunk = thunk;
+    std::memcpy(m.target, target, size);
     methods_.push_back(std::move(m));
 }
 

@@ -6,7 +6,9 @@
 // records a typed signature and a small thunk per method, so the compiler resolves a call to one
 // binding and the running script calls the thunk with its arguments in place, without any lookup.
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <string>
@@ -70,7 +72,13 @@ struct HostMethod {
     std::string display;
     std::vector<Type> params;
     Type result;
-    std::function<Value(XojoScript&, Value* args)> call;
+    // The bound member function, kept as its bytes, and the thunk made for its exact type that
+    // reads them back and unpacks the arguments: a call is one plain indirect call.
+    using Thunk = Value (*)(XojoScript& self, const HostMethod& m, Value* args);
+    Thunk thunk = nullptr;
+    alignas(std::max_align_t) unsigned char target[32] = {};
+
+    Value call(XojoScript& self, Value* args) const { return thunk(self, *this, args); }
 };
 
 struct HostProperty {
@@ -106,20 +114,14 @@ protected:
         static_assert(std::is_base_of_v<XojoScript, Self>, "the context derives from XojoScript");
         addMethod(name, script::HostType<std::decay_t<R>>::type(),
                   {script::HostType<std::decay_t<Args>>::type()...},
-                  [method](XojoScript& self, script::Value* args) -> script::Value {
-                      return invoke<Self, R, Args...>(static_cast<Self&>(self), method, args,
-                                                      std::index_sequence_for<Args...>{});
-                  });
+                  &thunk<Self, R, decltype(method), Args...>, &method, sizeof method);
     }
     template <class Self, class R, class... Args>
     void bindMethod(const std::string& name, R (Self::*method)(Args...) const) {
         static_assert(std::is_base_of_v<XojoScript, Self>, "the context derives from XojoScript");
         addMethod(name, script::HostType<std::decay_t<R>>::type(),
                   {script::HostType<std::decay_t<Args>>::type()...},
-                  [method](XojoScript& self, script::Value* args) -> script::Value {
-                      return invoke<const Self, R, Args...>(static_cast<const Self&>(self), method,
-                                                            args, std::index_sequence_for<Args...>{});
-                  });
+                  &thunk<const Self, R, decltype(method), Args...>, &method, sizeof method);
     }
 
     // Binds a public data member as a read/write property of the script.
@@ -136,6 +138,14 @@ protected:
     }
 
 private:
+    template <class S, class R, class M, class... Args>
+    static script::Value thunk(XojoScript& self, const script::HostMethod& m, script::Value* args) {
+        static_assert(sizeof(M) <= sizeof m.target && std::is_trivially_copyable_v<M>);
+        M method;
+        std::memcpy(&method, m.target, sizeof method);
+        return invoke<S, R, Args...>(static_cast<S&>(self), method, args, std::index_sequence_for<Args...>{});
+    }
+
     template <class S, class R, class... Args, class M, std::size_t... I>
     static script::Value invoke(S& self, M method, script::Value* args, std::index_sequence<I...>) {
         if constexpr (std::is_void_v<R>) {
@@ -148,7 +158,7 @@ private:
     }
 
     void addMethod(const std::string& name, script::Type result, std::vector<script::Type> params,
-                   std::function<script::Value(XojoScript&, script::Value*)> call);
+                   script::HostMethod::Thunk thunk, const void* target, std::size_t size);
     void addProperty(const std::string& name, script::Type type,
                      std::function<script::Value(XojoScript&)> get,
                      std::function<void(XojoScript&, const script::Value&)> set);
