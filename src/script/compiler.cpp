@@ -141,6 +141,7 @@ public:
         compileMain(ast);
         for (auto& [fn, def] : bodies_) compileBody(*fn, *def);
         for (auto& fn : prog_.functions) findForward(*fn);  // needs every getter and setter known
+        for (auto& c : prog_.classes) c->quickEnd = endsQuickly(*c);
         settleFields(ast);
     }
 
@@ -369,6 +370,19 @@ private:
             return param(c->self.get(), out.slot);
         }
         return false;
+    }
+
+    // Numbers and Booleans only, and a Destructor (if any) that hands some of them to the host.
+    static bool endsQuickly(const ClassInfo& c) {
+        for (const FieldInfo& fi : c.fields)
+            if (!fi.type.is(TypeKind::Integer) && !fi.type.is(TypeKind::Double) && !fi.type.is(TypeKind::Boolean))
+                return false;
+        if (!c.destructor) return true;
+        const Forward* fw = c.destructor->forward.get();
+        if (!fw) return false;
+        for (int i = 0; i < fw->nargs; ++i)
+            if (fw->args[i].kind != Forward::Kind::SlotField && fw->args[i].kind != Forward::Kind::Const) return false;
+        return true;
     }
 
     static void findForward(Function& fn) {
@@ -1325,8 +1339,13 @@ private:
         CE idx = value(*e.args[0]);
         CE out;
         out.t = arr.t.element();
-        out.n = std::make_unique<IndexNode>(std::move(arr.n),
-                                            coerceStrict(std::move(idx), Type::of(TypeKind::Integer), e.line, err::ArrayBoundsInteger));
+        auto node = std::make_unique<IndexNode>(
+            std::move(arr.n), coerceStrict(std::move(idx), Type::of(TypeKind::Integer), e.line, err::ArrayBoundsInteger));
+        ENode* i = node->index.get();
+        if (auto* g = dynamic_cast<GlobalNode*>(node->array.get());
+            g && (dynamic_cast<ConstNode*>(i) || dynamic_cast<LocalNode*>(i) || dynamic_cast<GlobalNode*>(i)))
+            node->global = g->index;
+        out.n = std::move(node);
         return out;
     }
 

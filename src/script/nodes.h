@@ -63,8 +63,17 @@ struct HostGetNode final : ENode {
 };
 struct IndexNode final : ENode {
     ENodePtr array, index;
+    // The array held by this global, and an index that cannot change it: the element is read
+    // without taking a reference to the array.
+    int global = -1;
     IndexNode(ENodePtr a, ENodePtr i) : array(std::move(a)), index(std::move(i)) {}
     Value eval(Frame& f) override {
+        if (global >= 0) {
+            int32_t i = index->eval(f).i;
+            ArrObj* arr = needArray(f.rt->globals[size_t(global)]);
+            if (i < 0 || size_t(i) >= arr->items.size()) throwBounds(i, arr->items.size());
+            return arr->items[size_t(i)];
+        }
         Value a = array->eval(f);
         int32_t i = index->eval(f).i;
         ArrObj* arr = needArray(a);

@@ -208,7 +208,31 @@ void Runtime::unlink(Object* o) noexcept {
     --liveObjects;
 }
 
+void Runtime::endQuickly(Object* o) noexcept {
+    const Function* d = o->destructed ? nullptr : o->cls->destructor;  // ran already at the end of a run
+    o->destructed = true;
+    if (d) {
+        try {
+            // This Destructor only reads properties of `me` (slot 0) and constants, so `me` is
+            // lent to it uncounted: the object can reach neither the host nor the script.
+            Value me;
+            me.r = o;
+            runForward(*this, *d->forward, &me);
+        } catch (...) {
+            if (std::uncaught_exceptions() == 0) setPending(std::current_exception());
+        }
+    }
+    unlink(o);
+    uint32_t n = o->nfields;
+    o->~Object();
+    deallocate(o, n);  // numbers only: nothing to release
+}
+
 void Runtime::objectDied(Object* o) noexcept {
+    if (o->cls->quickEnd) {
+        endQuickly(o);
+        return;
+    }
     if (releasing_ >= kMaxReleaseDepth) {
         deferred_.push_back(o);
         return;

@@ -97,6 +97,9 @@ struct ClassInfo {
     std::unordered_map<std::string, std::vector<Function*>> methods;  // by folded name
     Function* destructor = nullptr;
     Runtime* rt = nullptr;
+    // Every property is a number or a Boolean and the Destructor, if any, only hands some of them
+    // to the host: such an object ends in one step, with nothing it could set off or revive.
+    bool quickEnd = false;
 };
 
 constexpr int kMaxCallDepth = 2000;
@@ -147,6 +150,7 @@ struct Runtime {
 
 private:
     void finalize(Object* o) noexcept;
+    void endQuickly(Object* o) noexcept;
     void runDestructor(Object* o) noexcept;
     void unlink(Object* o) noexcept;
 

@@ -195,6 +195,32 @@ TEST(Runtime, LongChainsAndCyclesAreReleased) {
     }
 }
 
+// Objects of a class of numbers only end without a frame; held by a cycle, they still see their
+// Destructor run once, when the run ends.
+TEST(Runtime, NumberObjectsHeldByACycleEndOnce) {
+    Script s("Class Leaf\n"
+             "  n As Integer\n"
+             "  Sub Destructor()\n"
+             "    Destroyed\n"
+             "  End Sub\n"
+             "End Class\n"
+             "Class Node\n"
+             "  nextNode As Node\n"
+             "  leaf As Leaf\n"
+             "End Class\n"
+             "Dim a As New Node\n"
+             "Dim b As New Node\n"
+             "a.nextNode = b\n"
+             "b.nextNode = a\n"
+             "a.leaf = New Leaf\n"
+             "b.leaf = New Leaf\n"
+             "Dim loose As New Leaf\n"
+             "loose = Nil\n");
+    s.engine.Run();
+    EXPECT_EQ(s.host->destroyed, 3);
+    EXPECT_EQ(s.engine.liveObjects(), 0u);
+}
+
 TEST(Runtime, StepBudgetStopsEndlessScriptsAndResetsEachRun) {
     Script s("Dim i As Integer\nWhile True\n  i = i + 1\nWend\n", 5000);
     EXPECT_THROW(s.engine.Run(), ScriptStepLimitException);
