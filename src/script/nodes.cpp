@@ -144,9 +144,8 @@ Value BuiltinNode::eval(Frame& f) {
         case Builtin::Remove: {
             Value a = args[0]->eval(f);
             int32_t i = args[1]->eval(f).i;
-            ArrObj* arr = needArray(a);
-            if (i < 0 || size_t(i) >= arr->items.size()) throwBounds(i, arr->items.size());
-            Value gone = std::move(arr->items[size_t(i)]);
+            Value gone = std::move(element(a, i));
+            ArrObj* arr = a.arr();
             arr->items.erase(arr->items.begin() + i);
             return Value();  // `gone` is released after the array is consistent again
         }

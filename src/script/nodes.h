@@ -24,6 +24,12 @@ inline ArrObj* needArray(const Value& v) {
     if (!v.raw) throwNil("array");
     return v.arr();
 }
+// The element at i of an array value, checked for Nil and bounds.
+inline Value& element(const Value& array, int32_t i) {
+    ArrObj* arr = needArray(array);
+    if (i < 0 || size_t(i) >= arr->items.size()) throwBounds(i, arr->items.size());
+    return arr->items[size_t(i)];
+}
 inline Object* needObject(const Value& v, const char* what) {
     if (!v.raw) throwNil(what);
     return v.obj();
@@ -70,15 +76,11 @@ struct IndexNode final : ENode {
     Value eval(Frame& f) override {
         if (global >= 0) {
             int32_t i = index->eval(f).i;
-            ArrObj* arr = needArray(f.rt->globals[size_t(global)]);
-            if (i < 0 || size_t(i) >= arr->items.size()) throwBounds(i, arr->items.size());
-            return arr->items[size_t(i)];
+            return element(f.rt->globals[size_t(global)], i);
         }
         Value a = array->eval(f);
         int32_t i = index->eval(f).i;
-        ArrObj* arr = needArray(a);
-        if (i < 0 || size_t(i) >= arr->items.size()) throwBounds(i, arr->items.size());
-        return arr->items[size_t(i)];
+        return element(a, i);
     }
 };
 
@@ -514,9 +516,7 @@ struct SetIndexNode final : SNode {
         Value a = array->eval(f);
         int32_t i = index->eval(f).i;
         Value v = e->eval(f);
-        ArrObj* arr = needArray(a);
-        if (i < 0 || size_t(i) >= arr->items.size()) throwBounds(i, arr->items.size());
-        arr->items[size_t(i)].swap(v);
+        element(a, i).swap(v);
         return Flow::Normal;
     }
 };
