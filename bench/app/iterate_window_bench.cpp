@@ -25,7 +25,7 @@
 
 #include "bignum/bigfloat.h"
 #include "framework/modalrecorder.h"
-#include "solver/window1.h"
+#include "app/window1.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "app/menubar1.h"
 #include "app/savechanges.h"
 #include "framework/modal.h"
-#include "solver/window1.h"
+#include "app/window1.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Window1 as a document: title, changed mark, open by drop, save, save as, the save prompt on
 // close, and the count of main windows with the File entries it disables.
 
-#include "solver/window1.h"
+#include "app/window1.h"
 
 #include "app/app.h"
 #include "app/documents.h"

@@ -7,7 +7,7 @@
 // connects its events, so that filling in the initial texts raises no handler (a new window is
 // not "changed").
 
-#include "solver/window1.h"
+#include "app/window1.h"
 
 #include <QColor>
 #include <QString>

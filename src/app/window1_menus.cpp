@@ -1,6 +1,6 @@
 // Window1's accessors for the entries of the shared menu bar, found by name over the whole bar.
 
-#include "solver/window1.h"
+#include "app/window1.h"
 
 #include "framework/cast.h"
 

@@ -1,6 +1,6 @@
 // Printing the equations: page setup, printer dialog, then the requested pages of each copy.
 
-#include "solver/window1.h"
+#include "app/window1.h"
 
 #include "app/print_procedure.h"
 

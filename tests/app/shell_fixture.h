@@ -8,7 +8,7 @@
 #include "app/app.h"
 #include "app/menubar1.h"
 #include "framework/modalrecorder.h"
-#include "solver/window1.h"
+#include "app/window1.h"
 
 #include <QAction>
 #include <QApplication>

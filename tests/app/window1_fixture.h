@@ -16,7 +16,7 @@
 
 #include "framework/modalrecorder.h"
 #include "framework/runtime.h"
-#include "solver/window1.h"
+#include "app/window1.h"
 
 namespace window1_test {
 

@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "framework/modalrecorder.h"
-#include "solver/window1.h"
+#include "app/window1.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // the script engine or the framework, ends the action with one of four fixed messages and nothing
 // more is displayed. Every message box goes through the framework's modal seam (MsgBox).
 
-#include "solver/window1.h"
+#include "app/window1.h"
 
 #include <exception>
 #include <initializer_list>
