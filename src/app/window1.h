@@ -1,9 +1,9 @@
 #pragma once
-// Window1: the main solver window and, at the same time, a document window. One class whose
-// methods live with their subsystem: the solver actions, the compile-error handler and the Newton
-// methods in src/solver (window1_actions.cpp); layout and controls, documents, menus and printing
-// in src/app. The solver state (x, f, n, xt, ft, det, dx, fc) is the window's own, inherited from
-// SolverState, so the script context reads and writes it directly.
+// Window1: the main solver window and, at the same time, a document window. Its solver actions
+// and the compile-error handler (window1_actions.cpp) hand the window's solver state and script
+// engine to the Qt-free solver core in src/solver; layout and controls, documents, menus and
+// printing live beside them here. The solver state (x, f, n, xt, ft, det, dx, fc) is the window's
+// own, inherited from SolverState, so the script context reads and writes it directly.
 
 #include <QPointer>
 #include <QString>
@@ -73,7 +73,7 @@ public:
     Label* Label10() const;
     TextField* TextFieldNumEqs() const;
 
-    // Compile errors (src/solver).
+    // Compile errors (window1_actions.cpp).
     void RbScriptBF_CompilerError(RbScript* engine, int32_t line, int32_t errorNumber,
                                   const std::string& message);
 
@@ -82,7 +82,7 @@ public:
     void TextAreaScript_DropObject(TextArea* area, DragItem* item, int action);
     void TextAreaScript_TextChange(TextArea* area);
 
-    // The three actions (src/solver): Calculate f(), Compile, Iterate.
+    // The three actions (window1_actions.cpp): Calculate f(), Compile, Iterate.
     void PushButton1_Action(PushButton* button);
     void PushButton2_Action(PushButton* button);
     void PushButton3_Action(PushButton* button);
@@ -124,12 +124,12 @@ public:
     // Printing (src/app, printing).
     bool _FilePrint_Action();
 
-    // One Newton step (src/solver).
+    // One Newton step, by the solver core.
     void Newton(BigFloatMatrix& jacobian);
 
     void MySaveAs();
 
-    // Gauss-Jordan inversion with full pivoting; sets det (src/solver).
+    // Gauss-Jordan inversion with full pivoting; sets det (the solver core).
     void matInv(BigFloatMatrix& matrix);
     // Newton steps until x() stops changing, the Jacobian is singular or the limit is reached.
     void iterate(int32_t maxIterations);
