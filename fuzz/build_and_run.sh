@@ -17,7 +17,7 @@ if ! command -v clang++ >/dev/null || ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux
 fi
 clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -I"$root/src" -I"$root/tests/script" -DZERIFEX_TEST_SOURCE_DIR="\"$root/tests/script\"" \
-  "$root"/fuzz/script_fuzzer.cpp "$root"/src/script/*.cpp -o "$out/script_fuzzer"
+  "$root"/fuzz/script_fuzzer.cpp "$root"/src/script/*.cpp "$root"/src/framework/numbertext.cpp -o "$out/script_fuzzer"
 # Seeds: the golden scripts, the library with a few equations, and the regressions.
 cp -n "$root"/tests/script/golden/*.xs "$root/fuzz-corpus/script/" 2>/dev/null || true
 cp -n "$root"/tests/script/fuzz_regressions/* "$root/fuzz-corpus/script/" 2>/dev/null || true

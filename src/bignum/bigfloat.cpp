@@ -16,7 +16,7 @@
 // 10^(+-323,000,000); results beyond it raise zqOverflowOrNegativeException.
 
 #include <cmath>
-#include <cstdio>
+#include <charconv>
 #include <new>
 #include <utility>
 
@@ -77,16 +77,10 @@ mpfr_srcptr need(const BigFloat& x, const char* op) {
     return x.rep()->ptr();
 }
 
-std::string describe(mpfr_srcptr x) {
-    char buf[64];
-    mpfr_snprintf(buf, sizeof buf, "%.17Rg", x);
-    return buf;
-}
-
 std::string describe(double x) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.17g", x);
-    return buf;
+    const auto end = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 17).ptr;
+    return std::string(buf, end);
 }
 
 void finish(BigFloat& r, const char* op) {

@@ -49,6 +49,9 @@ inline mpfr_ptr mp(BigFloat& x) noexcept { return const_cast<BigFloat::Rep*>(x.r
 // The MPFR value behind a handle; raises zqNilObjectException for nil, naming the operation.
 mpfr_srcptr need(const BigFloat& x, const char* op);
 
+// The value's decimal text with the given significant figures, correctly rounded, as Str writes
+// it ("0", "-1.25", "3e-8", "1.5e+40"); the point is '.' whatever the C locale.
+std::string decimalText(mpfr_srcptr v, int32_t figures);
 // Short text of a value for exception messages (17 figures, independent of the settings).
 std::string describe(mpfr_srcptr x);
 std::string describe(double x);

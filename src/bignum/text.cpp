@@ -72,10 +72,12 @@ BigFloat zqEquateBF_S(const std::string& inputString) {
 
 BigFloat::BigFloat(const std::string& inputString) : BigFloat(zqEquateBF_S(inputString)) {}
 
-std::string Str(const BigFloat& x) {
-    mpfr_srcptr v = need(x, "Str");
+namespace bignum {
+
+std::string decimalText(mpfr_srcptr v, int32_t figures) {
     if (mpfr_zero_p(v)) return "0";
-    const int32_t figures = zqGetOutputPrecision();
+    if (mpfr_nan_p(v)) return "nan";
+    if (mpfr_inf_p(v)) return mpfr_sgn(v) > 0 ? "inf" : "-inf";
     mpfr_exp_t exp10 = 0;  // value = 0.ddd x 10^exp10
     const MpfrText raw{mpfr_get_str(nullptr, &exp10, 10, static_cast<size_t>(figures), v,
                                     MPFR_RNDN)};
@@ -106,4 +108,12 @@ std::string Str(const BigFloat& x) {
     if (count > 1) out.append(".").append(digits, 1);
     out.append(e < 0 ? "e-" : "e+").append(std::to_string(e < 0 ? -e : e));
     return out;
+}
+
+std::string describe(mpfr_srcptr x) { return decimalText(x, 17); }
+
+}  // namespace bignum
+
+std::string Str(const BigFloat& x) {
+    return decimalText(need(x, "Str"), zqGetOutputPrecision());
 }

@@ -62,30 +62,37 @@ size_t decimalPrefixLength(std::string_view text) {
 }
 
 // For a number out of the Double range: true when it is too large, false when too small. The
-// decimal magnitude is the position of the first non-zero digit relative to the point plus the
-// exponent; beyond the range it is far from zero either way.
-bool overflows(std::string_view number) {
+// magnitude is the position of the first non-zero digit relative to the point (in digits of the
+// base) plus the exponent (decimal after e, binary after p for hexadecimal); beyond the range it
+// is far from zero either way.
+bool overflows(std::string_view number, bool hexadecimal = false) {
+    const auto isBaseDigit = [hexadecimal](char c) {
+        return isDigit(c) || (hexadecimal && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
+    };
+    const char exponentMark = hexadecimal ? 'p' : 'e';
     size_t i = (number[0] == '+' || number[0] == '-') ? 1 : 0;
     int64_t magnitude = 0;
     bool leading = true;
-    for (; i < number.size() && isDigit(number[i]); ++i) {
+    for (; i < number.size() && isBaseDigit(number[i]); ++i) {
         if (number[i] != '0')
             leading = false;
         if (!leading)
             ++magnitude;
     }
     if (i < number.size() && number[i] == '.') {
-        for (++i; leading && i < number.size() && isDigit(number[i]); ++i) {
+        for (++i; leading && i < number.size() && isBaseDigit(number[i]); ++i) {
             if (number[i] != '0')
                 leading = false;
             else
                 --magnitude;
         }
-        while (i < number.size() && isDigit(number[i]))
+        while (i < number.size() && isBaseDigit(number[i]))
             ++i;
     }
+    if (hexadecimal)
+        magnitude *= 4;
     int64_t exponent = 0;
-    if (i < number.size() && (number[i] == 'e' || number[i] == 'E')) {
+    if (i < number.size() && (number[i] == exponentMark || number[i] == exponentMark - 'a' + 'A')) {
         ++i;
         const bool negative = i < number.size() && number[i] == '-';
         if (i < number.size() && (number[i] == '+' || number[i] == '-'))
@@ -97,6 +104,9 @@ bool overflows(std::string_view number) {
     }
     return magnitude + exponent > 0;
 }
+
+// White space as the C library's isspace has it in the "C" locale.
+bool isCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 }  // namespace
 
@@ -139,4 +149,32 @@ std::int32_t Int32FromDouble(double value) {
     if (truncated <= -2147483648.0)
         return std::numeric_limits<std::int32_t>::min();
     return static_cast<std::int32_t>(truncated);
+}
+
+double CDoubleFromText(std::string_view text) {
+    size_t start = 0;
+    while (start < text.size() && isCSpace(text[start]))
+        ++start;
+    text.remove_prefix(start);
+    const bool negative = !text.empty() && text[0] == '-';
+    if (!text.empty() && (text[0] == '+' || text[0] == '-'))
+        text.remove_prefix(1);
+    const bool hexadecimal = text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    if (hexadecimal)
+        text.remove_prefix(2);
+    // Without digits the text reads as no number, or with "0x" as the signed 0 before the x. A
+    // minus here is not part of the number for strtod, though from_chars would take it.
+    const double noDigits = hexadecimal && negative ? -0.0 : 0.0;
+    if (text.empty() || text[0] == '-')
+        return noDigits;
+    double value = 0;
+    const auto format = hexadecimal ? std::chars_format::hex : std::chars_format::general;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value, format);
+    if (result.ec == std::errc::invalid_argument)
+        return noDigits;
+    if (result.ec == std::errc::result_out_of_range)
+        value = overflows(text.substr(0, static_cast<size_t>(result.ptr - text.data())), hexadecimal)
+                    ? std::numeric_limits<double>::infinity()
+                    : 0.0;
+    return negative ? -value : value;
 }

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "framework/numbertext.h"
+
 namespace script {
 
 namespace {
@@ -203,10 +205,10 @@ private:
         if (pos_ < s_.size() && isIdentStart(s_[pos_]))
             compileError(line_, err::Syntax, "a name cannot follow a number directly");
         std::string text = s_.substr(b, pos_ - b);
-        double d = std::strtod(text.c_str(), nullptr);
+        const double d = CDoubleFromText(text);  // the point is '.' whatever the C locale
         if (!isDouble && d <= 2147483647.0) {
             Token& t = push(Tok::Int);
-            t.ival = int32_t(std::strtol(text.c_str(), nullptr, 10));
+            t.ival = int32_t(d);  // digits only, so d is that integer exactly
             return;
         }
         if (!std::isfinite(d)) compileError(line_, err::Syntax, "number out of range: " + text);

@@ -1,10 +1,10 @@
 #include "script/nodes.h"
 
+#include <charconv>
 #include <climits>
-#include <cstdio>
-#include <cstdlib>
 
 #include "framework/exceptions.h"
+#include "framework/numbertext.h"
 
 namespace script {
 
@@ -44,8 +44,9 @@ std::string doubleToStr(double d) {
     if (std::isnan(d)) return "NaN";
     if (std::isinf(d)) return d > 0 ? "INF" : "-INF";
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.7g", d);
-    std::string s = buf;
+    // As printf's %.7g in the "C" locale, whatever locale is in force.
+    const auto end = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, 7).ptr;
+    std::string s(buf, end);
     size_t e = s.find('e');
     if (e != std::string::npos) {  // e+07 -> e+7
         size_t digits = e + 2;
@@ -126,7 +127,7 @@ Value BuiltinNode::eval(Frame& f) {
         case Builtin::Len: return Value::fromInt(characterCount(args[0]->eval(f).str()));
         case Builtin::Val: {
             Value s = args[0]->eval(f);
-            double d = std::strtod(s.str().c_str(), nullptr);
+            const double d = CDoubleFromText(s.str());  // as strtod in the "C" locale
             return Value::fromDouble(std::isfinite(d) ? d : 0);
         }
         case Builtin::Ubound: {

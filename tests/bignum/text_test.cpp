@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "common/comma_locale.h"
 #include "test_support.h"
 
 namespace {
@@ -122,5 +123,23 @@ INSTANTIATE_TEST_SUITE_P(
                                      [] { return BigFloat(2.0).Operator_Power(int32_t{200}); }},
                         RoundTripRow{"NearlyOne", [] { return zqCos(bf("1e-9")); }}),
         testing::Values(1, 5, 16, 32, 100, 1000)));
+
+// Under a comma-decimal C locale the point stays the decimal point in and out, also in the
+// messages of exceptions (MPFR's own reading and printing follow the locale).
+TEST(NumberTextUnderACommaDecimalLocale, KeepsThePoint) {
+    PrecisionScope scope(32);
+    const CommaDecimalLocale german;
+    ASSERT_TRUE(german.active());
+    EXPECT_EQ(Str(zqEquateBF_S("0.5")), "0.5");
+    EXPECT_EQ(Str(zqEquateBF_S("-1.25e-9")), "-1.25e-9");
+    EXPECT_EQ(Str(BigFloat(0.25)), "0.25");
+    EXPECT_EQ(raisedBy([] { (void)zqEquateBF_S("1,5"); }), "zqBadEntryNumberException");
+    try {
+        (void)zqSqrt(bf("-2.5"));
+        ADD_FAILURE() << "no exception";
+    } catch (const zqNegativeNumberException& e) {
+        EXPECT_NE(std::string(e.what()).find("-2.5"), std::string::npos) << e.what();
+    }
+}
 
 }  // namespace

@@ -2,13 +2,15 @@
 //   // expect: TEXT                          the next line print() writes
 //   // expect runtime error: ExceptionName   Run ends with this exception (after the prints)
 //   // expect error N at line L              compiling fails with error N on line L (from 1)
-// The runner compiles the file against the recording host, runs it and compares.
+// The runner compiles the file against the recording host, runs it and compares, in the "C"
+// locale and again under a comma-decimal locale, where the results must be the same.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <sstream>
 
+#include "common/comma_locale.h"
 #include "handle_host.h"
 
 namespace {
@@ -76,8 +78,8 @@ std::vector<std::string> goldenFiles() {
 
 class Golden : public testing::TestWithParam<std::string> {};
 
-TEST_P(Golden, MatchesItsExpectations) {
-    std::string source = readTestFile("golden/" + GetParam());
+void expectGolden(const std::string& file) {
+    std::string source = readTestFile("golden/" + file);
     Expectations want = readExpectations(source);
     auto host = std::make_shared<HandleHost>();
     RbScript engine;
@@ -95,6 +97,16 @@ TEST_P(Golden, MatchesItsExpectations) {
     EXPECT_EQ(runAndName(engine), want.runtimeError);
     EXPECT_EQ(host->printed, want.lines);
     EXPECT_EQ(engine.liveObjects(), 0u);
+}
+
+TEST_P(Golden, MatchesItsExpectations) { expectGolden(GetParam()); }
+
+// As a user's session has it: number literals, Val and str must not follow the C library's
+// decimal comma (0.5 read as 0, str(0.25) written as "0,25").
+TEST_P(Golden, MatchesItsExpectationsUnderACommaDecimalLocale) {
+    const CommaDecimalLocale german;
+    ASSERT_TRUE(german.active());
+    expectGolden(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, Golden, testing::ValuesIn(goldenFiles()),
