@@ -140,6 +140,14 @@ slong arbPrecisionCap(slong target) noexcept {
     return 8 * target + 65536;
 }
 
+slong growingExponent(mpfr_srcptr x) noexcept {
+    if (!mpfr_regular_p(x)) return 0;
+    const mpfr_exp_t e = mpfr_get_exp(x);
+    return e > 0 && e <= kMaxGrowingExponent ? static_cast<slong>(e) : 0;
+}
+
+slong reductionAllowance(mpfr_srcptr x) noexcept { return growingExponent(x) / 2; }
+
 BigFloat roundArb(arb_srcptr res, const char* op) {
     BigFloat r = makeValue();
     mpfr_clear_flags();

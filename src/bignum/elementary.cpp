@@ -55,19 +55,19 @@ BigFloat zqExp(const BigFloat& x) {
 BigFloat zqSin(const BigFloat& x) {
     mpfr_srcptr v = need(x, "zqSin");
     if (mpfr_zero_p(v)) return exactValue(0);
-    return arbUnary("zqSin", arb_sin, v);
+    return arbUnary("zqSin", arb_sin, v, reductionAllowance(v));
 }
 
 BigFloat zqCos(const BigFloat& x) {
     mpfr_srcptr v = need(x, "zqCos");
     if (mpfr_zero_p(v)) return exactValue(1);
-    return arbUnary("zqCos", arb_cos, v);
+    return arbUnary("zqCos", arb_cos, v, reductionAllowance(v));
 }
 
 BigFloat zqTan(const BigFloat& x) {
     mpfr_srcptr v = need(x, "zqTan");
     if (mpfr_zero_p(v)) return exactValue(0);
-    return arbUnary("zqTan", arb_tan, v);
+    return arbUnary("zqTan", arb_tan, v, reductionAllowance(v));
 }
 
 BigFloat zqASin(const BigFloat& x) {

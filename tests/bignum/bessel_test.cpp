@@ -114,7 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
         RaiseRow{"KNegativeX", [] { (void)zqBesselK(bf("1"), bf("-1e-40")); }, "zqBadInputException"},
         RaiseRow{"IOverflow", [] { (void)zqBesselI(bf("0"), bf("1e10")); }, "zqOverflowOrNegativeException"},
         RaiseRow{"KUnderflow", [] { (void)zqBesselK(bf("0"), bf("1e10")); }, "zqOverflowOrNegativeException"},
-        RaiseRow{"YTinyX", [] { (void)zqBesselY(bf("0"), bf("1e-300")); }, "none"}),
+        RaiseRow{"YTinyX", [] { (void)zqBesselY(bf("0"), bf("1e-300")); }, "none"},
+        // Beyond 2^3321929 (about 1.9e1000000) the loop's cap no longer grows with the argument.
+        RaiseRow{"JBeyondTheBound", [] { (void)zqBesselJ(bf("0"), bf("1e1000001")); }, "zqPrecisionNotMetException"},
+        RaiseRow{"YBeyondTheBound", [] { (void)zqBesselY(bf("1"), bf("1e1000001")); }, "zqPrecisionNotMetException"}),
     raiseName);
 
 class BesselExact : public testing::TestWithParam<ExactValueRow> {};
@@ -131,6 +134,30 @@ INSTANTIATE_TEST_SUITE_P(
                     ExactValueRow{"JHalfAtZero", [] { return zqBesselJ(bf("0.5"), bf("0")); }, "0"},
                     ExactValueRow{"IZeroAtZero", [] { return zqBesselI(bf("0"), bf("0")); }, "1"},
                     ExactValueRow{"ITwoAtZero", [] { return zqBesselI(bf("-2"), bf("0")); }, "0"}),
+    exactName);
+
+// J and Y where they oscillate: at a huge argument the phase needs about as many bits of pi as
+// the argument's exponent, and at an argument near a large order the series cancels about as many
+// bits as the order. Both ended in "Unknown error!" while the loop's cap stayed at 8 times the
+// target plus 65,536 bits. Values for the arguments as read at 32 figures: at 10^20000 from
+// mpmath's sqrt(2 / (pi x)) cos(x - pi/4) and sin(x - pi/4), whose next terms are 10^-20000
+// smaller; J(1e5, 1e5) from mpmath's series (0.00963694401133786227102878318857428479).
+class BesselOscillating : public testing::TestWithParam<ExactValueRow> {};
+
+TEST_P(BesselOscillating, HasItsValue) {
+    PrecisionScope scope(32);
+    EXPECT_EQ(Str(GetParam().call()), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BesselOscillating,
+    testing::Values(
+        ExactValueRow{"JAtHugeArgument", [] { return zqBesselJ(bf("0"), bf("1e20000")); },
+                      "7.9689936124610676904845621270139e-10001"},
+        ExactValueRow{"YAtHugeArgument", [] { return zqBesselY(bf("0"), bf("1e20000")); },
+                      "-3.9638118183490598573815286552905e-10002"},
+        ExactValueRow{"JAtLargeOrder", [] { return zqBesselJ(bf("1e5"), bf("1e5")); },
+                      "0.0096369440113378622710287831885743"}),
     exactName);
 
 class BesselTwoPrecisions : public testing::TestWithParam<TwoPrecisionRow> {};

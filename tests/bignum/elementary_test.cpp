@@ -121,10 +121,31 @@ INSTANTIATE_TEST_SUITE_P(
         RaiseRow{"SinhOverflow", [] { (void)zqSinh(bf("-1e13")); }, "zqOverflowOrNegativeException"},
         RaiseRow{"CoshOverflow", [] { (void)zqCosh(bf("1e13")); }, "zqOverflowOrNegativeException"},
         RaiseRow{"TanhOfHuge", [] { (void)zqTanh(bf("1e13")); }, "none"},
-        // An argument too large to reduce at any precision the loop allows.
-        RaiseRow{"SinOfHuge", [] { (void)zqSin(bf("1e300000")); }, "zqPrecisionNotMetException"},
+        // Beyond 2^3321929 (about 1.9e1000000) the loop's cap no longer grows with the argument.
+        RaiseRow{"SinBeyondTheBound", [] { (void)zqSin(bf("1e1000001")); }, "zqPrecisionNotMetException"},
+        RaiseRow{"TanBeyondTheBound", [] { (void)zqTan(bf("-2e1000000")); }, "zqPrecisionNotMetException"},
         RaiseRow{"SinOfLarge", [] { (void)zqSin(bf("1e1000")); }, "none"}),
     raiseName);
+
+// Huge arguments, which need about as many bits of pi as their exponent to be reduced: they ended
+// in "Unknown error!" while the loop's cap stayed at 8 times the target plus 65,536 bits. The
+// values are mpmath's at 340,000 bits for the argument as read at 32 figures (10^100000 rounded
+// to 139 bits).
+class ReducedArgument : public testing::TestWithParam<ExactValueRow> {};
+
+TEST_P(ReducedArgument, HasItsValue) {
+    PrecisionScope scope(32);
+    EXPECT_EQ(Str(GetParam().call()), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReducedArgument,
+    testing::Values(
+        ExactValueRow{"Sin", [] { return zqSin(bf("1e100000")); }, "-0.62096731506145585003187732349014"},
+        ExactValueRow{"Cos", [] { return zqCos(bf("1e100000")); }, "-0.78383645846909074903320074690517"},
+        ExactValueRow{"Tan", [] { return zqTan(bf("1e100000")); }, "0.79221540201672391934621398610815"},
+        ExactValueRow{"SinOfMinus", [] { return zqSin(bf("-1e100000")); }, "0.62096731506145585003187732349014"}),
+    exactName);
 
 class ElementaryTwoPrecisions : public testing::TestWithParam<TwoPrecisionRow> {};
 
