@@ -77,15 +77,13 @@ int32_t readNumberOfEquations(Window1& w)
     return w.n;
 }
 
-// Sets the working and the output precision from the two fields (0 or less stands for 32) and
-// returns the working precision.
-int32_t applyPrecisions(Window1& w)
+// Sets the working and the output precision from the two fields (0 or less stands for 32).
+void applyPrecisions(Window1& w)
 {
     const int32_t p = effectivePrecision(fieldTextToInt32(textOf(w.TextFieldIntSF())));
     const int32_t q = effectivePrecision(fieldTextToInt32(textOf(w.TextFieldExtSF())));
     zqSetPrecision(p);
     zqSetOutputPrecision(q);
-    return p;
 }
 
 // Reads the x() column into x(0) ... x(n-1); false (after its message) when the column is empty.
@@ -180,8 +178,8 @@ void Window1::PushButton3_Action(PushButton*)
             return;
         }
         sizeArrays(n, {&x, &f, &xt, &ft, &fc});
-        const int32_t p = applyPrecisions(*this);
-        const int32_t maxIterations = maxIterationsFor(p);
+        applyPrecisions(*this);
+        const int32_t maxIterations = maxIterationsInForce();  // from the precision as held, not as typed
         dx = BigFloat::Operator_Convert(kRelativeStep);
         context->nEqs = n;
         if (!readEstimates(*this))

@@ -51,6 +51,9 @@ class Lexer {
 public:
     Lexer(const std::string& src, Target target) : s_(src), target_(target) {}
 
+    // After run(): whether the source ended in a line continuation with no line after it.
+    bool continuedAtEnd() const { return continuedAtEnd_; }
+
     std::vector<Token> run() {
         while (pos_ < s_.size()) {
             if (lineStart_) {
@@ -155,7 +158,7 @@ private:
             while (p < s_.size() && s_[p] != '\r' && s_[p] != '\n') ++p;
         if (p < s_.size() && s_[p] != '\r' && s_[p] != '\n') return false;
         pos_ = p;
-        lineEnd();
+        continuedAtEnd_ = !lineEnd();
         lineStart_ = false;
         return true;
     }
@@ -406,6 +409,7 @@ private:
     size_t pos_ = 0;
     int line_ = 0;
     bool lineStart_ = true;
+    bool continuedAtEnd_ = false;
     std::vector<Token> out_;
     std::vector<Conditional> conds_;
     std::vector<std::string> words_;
@@ -416,6 +420,17 @@ private:
 
 std::vector<Token> lex(const std::string& source, Target target) {
     return Lexer(source, target).run();
+}
+
+bool endsInLineContinuation(const std::string& source) {
+    // A text that lexes cleanly ends outside every #if block, so the target cannot matter.
+    Lexer lexer(source, Target::Linux);
+    try {
+        lexer.run();
+    } catch (const CompileError&) {
+        return false;  // compiling it reports the error
+    }
+    return lexer.continuedAtEnd();
 }
 
 const char* keywordName(Kw kw) {

@@ -43,6 +43,10 @@ enum class Target { Win32, MacOS, Linux };
 // Splits `source` into tokens for `target`; throws CompileError at the first lexical error.
 std::vector<Token> lex(const std::string& source, Target target);
 
+// Whether `source` ends in a line continuation with no line after it: appended to, the text's
+// last statement would go on with whatever follows.
+bool endsInLineContinuation(const std::string& source);
+
 const char* keywordName(Kw kw);
 
 }  // namespace script

@@ -7,6 +7,7 @@
 
 #include "bignum/bigfloat.h"
 #include "framework/numbertext.h"
+#include "script/lexer.h"
 #include "solver/checked_array.h"
 
 double fieldTextToDouble(std::string_view text) { return ValText(text); }
@@ -14,6 +15,8 @@ double fieldTextToDouble(std::string_view text) { return ValText(text); }
 int32_t fieldTextToInt32(std::string_view text) { return Int32FromDouble(ValText(text)); }
 
 int32_t effectivePrecision(int32_t fieldValue) { return fieldValue <= 0 ? 32 : fieldValue; }
+
+int32_t maxIterationsInForce() { return maxIterationsFor(zqGetPrecision()); }
 
 int32_t maxIterationsFor(int32_t p) {
     if (p <= 16)
@@ -70,12 +73,26 @@ std::string compileSource(std::string_view prefix, std::string_view equations) {
     return joinLines({prefix, kEndOfLine, equations});
 }
 
+namespace {
+
+// What ends the equations before a suffix: a line end, and a second one when their last line ends
+// in a line continuation, which then continues onto an empty line as it does at the end of
+// Compile's source, not onto the suffix's first line.
+std::string_view endOfEquations(std::string_view equations) {
+    static const std::string twoLineEnds = std::string(kEndOfLine) + std::string(kEndOfLine);
+    if (script::endsInLineContinuation(std::string(equations)))
+        return twoLineEnds;
+    return kEndOfLine;
+}
+
+}  // namespace
+
 std::string calculateSource(std::string_view prefix, std::string_view equations, std::string_view suffix1) {
-    return joinLines({prefix, kEndOfLine, equations, kEndOfLine, suffix1, kEndOfLine});
+    return joinLines({prefix, kEndOfLine, equations, endOfEquations(equations), suffix1, kEndOfLine});
 }
 
 std::string iterateSource(std::string_view prefix, std::string_view equations, std::string_view suffix2) {
-    return joinLines({prefix, kEndOfLine, equations, kEndOfLine, suffix2, kEndOfLine});
+    return joinLines({prefix, kEndOfLine, equations, endOfEquations(equations), suffix2, kEndOfLine});
 }
 
 std::string columnText(const BigFloatArray& values, int32_t n) {

@@ -43,6 +43,10 @@ int32_t effectivePrecision(int32_t fieldValue);
 // held at the largest 32-bit value for precisions whose limit would pass it.
 int32_t maxIterationsFor(int32_t p);
 
+// The iteration limit for the working precision in force (zqGetPrecision), which the big-number
+// component holds between 1 and 100,000 figures whatever a field asked for: 399,986 at most.
+int32_t maxIterationsInForce();
+
 // The text with every CR LF, CR and LF replaced by LF.
 std::string normalizeLineEnds(std::string_view text);
 
@@ -53,7 +57,9 @@ std::string normalizeLineEnds(std::string_view text);
 // first and sizes s.x to hold n values.
 void readXColumn(SolverState& s, std::string_view column);
 
-// Assembled sources: the script-library texts and the equations joined with kEndOfLine.
+// Assembled sources: the script-library texts and the equations joined with kEndOfLine. Equations
+// whose last line ends in a line continuation get a second line end before a suffix, so that the
+// continuation goes on to an empty line in every action, as it does at the end of Compile's source.
 std::string compileSource(std::string_view prefix, std::string_view equations);
 std::string calculateSource(std::string_view prefix, std::string_view equations, std::string_view suffix1);
 std::string iterateSource(std::string_view prefix, std::string_view equations, std::string_view suffix2);

@@ -419,4 +419,26 @@ TEST_P(Window1Inverse, InvertsInPlaceAndSetsTheDeterminant)
 INSTANTIATE_TEST_SUITE_P(Inverse, Window1Inverse, ::testing::ValuesIn(kInverses),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Equations whose last line ends in a line continuation: Compile said "Good compile!" while
+// Calculate f() and Iterate continued the line into the library text after the equations and
+// said "Line Number 2: Syntax does not make sense.". Every action now reads the same statement.
+TEST_F(Window1Actions, ContinuationAtTheEndOfTheEquationsMeansTheSameToEveryAction)
+{
+    const char* const scripts[] = {"f(0) = x(0) - 2 _", "f(0) = x(0) _\n - 2 _ // ends here"};
+    for (const char* script : scripts) {
+        SCOPED_TRACE(script);
+        const qsizetype shownBefore = messages().size();
+        Window1* w = openWindow();
+        w->TextAreaScript()->SetText(QString::fromUtf8(script));
+        w->TextFieldNumEqs()->SetText(QStringLiteral("1"));
+        w->TextAreax()->SetText(column({"1"}));
+        compile(w);
+        calculate(w);
+        EXPECT_EQ(shown(w->TextAreaf()->Text()), shown(column({"-1"})));
+        iterate(w);
+        EXPECT_EQ(shown(messages().mid(shownBefore)), shown(QStringList{QStringLiteral("Good compile!")}));
+        EXPECT_EQ(shown(w->TextAreax()->Text()), shown(column({"2"})));
+    }
+}
+
 }  // namespace

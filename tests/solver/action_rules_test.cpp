@@ -179,6 +179,43 @@ TEST(Source, EachActionJoinsItsPartsWithTheLineEnd) {
     EXPECT_EQ(iterateSource("", "", ""), "\n\n\n");
 }
 
+// A line continuation at the very end of the equations went on to the suffix's first line, so
+// Calculate f() and Iterate said "Syntax does not make sense." where Compile said "Good compile!".
+// It now goes on to an empty line in every action; one anywhere else changes nothing.
+TEST(Source, ContinuationAtTheEndOfTheEquationsGoesOnToAnEmptyLine) {
+    const char* const endings[] = {"f(0) = x(0) _", "f(0) = x(0) _\t", "f(0) = x(0) _ // to be continued",
+                                   "a = 1\rf(0) = x(0) + _", "_"};
+    for (const char* equations : endings) {
+        const std::string e(equations);
+        EXPECT_EQ(calculateSource("P", e, "S1"), "P\n" + e + "\n\nS1\n") << e;
+        EXPECT_EQ(iterateSource("P", e, "S2"), "P\n" + e + "\n\nS2\n") << e;
+        EXPECT_EQ(compileSource("P", e), "P\n" + e) << e;
+    }
+    const char* const others[] = {"f(0) = x(0) _\n", "f(0) = x(0) _\r\nf(1) = 2", "f(0) = my_x",
+                                  "f(0) = x(0) ' _", "s = \"_\"", "f(0) = x(0) _y"};
+    for (const char* equations : others) {
+        const std::string e(equations);
+        EXPECT_EQ(calculateSource("P", e, "S1"), "P\n" + e + "\nS1\n") << e;
+        EXPECT_EQ(iterateSource("P", e, "S2"), "P\n" + e + "\nS2\n") << e;
+    }
+}
+
+// "Internal:" beyond 100,000 figures works at 100,000, the precision the component holds; the
+// iteration limit follows that precision, not the typed one, which allowed 2,147,483,647 steps.
+TEST(Precision, IterationLimitFollowsThePrecisionInForce) {
+    const int32_t before = zqGetPrecision();
+    const std::pair<const char*, int32_t> rows[] = {
+        {"1e9", 399986},       {"2147483648", 399986}, {"&hFFFFFFFF", 399986}, {"1e400", 399986},
+        {"100000", 399986},    {"99999", 399982},      {"32", 114},            {"0", 114},
+        {"-7", 114},           {"16", 50},
+    };
+    for (const auto& [field, expected] : rows) {
+        zqSetPrecision(effectivePrecision(fieldTextToInt32(field)));
+        EXPECT_EQ(maxIterationsInForce(), expected) << field;
+    }
+    zqSetPrecision(before);
+}
+
 TEST(Display, EachValueFollowedByTheLineEnd) {
     zqSetPrecision(32);
     zqSetOutputPrecision(10);
