@@ -3,7 +3,7 @@
 # and runs them all. GUI tests run headless on Qt's offscreen platform.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh --test-locale
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZERIFEX_SANITIZE=ON
 cmake --build build-test
 export QT_QPA_PLATFORM=offscreen
