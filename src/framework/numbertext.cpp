@@ -69,7 +69,7 @@ bool overflows(std::string_view number, bool hexadecimal = false) {
     const auto isBaseDigit = [hexadecimal](char c) {
         return isDigit(c) || (hexadecimal && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
     };
-    const char exponentMark = hexadecimal ? 'p' : 'e';
+    const char exponentMark = hexadecimal ? 'p' : 'e', upperExponentMark = hexadecimal ? 'P' : 'E';
     size_t i = (number[0] == '+' || number[0] == '-') ? 1 : 0;
     int64_t magnitude = 0;
     bool leading = true;
@@ -92,7 +92,7 @@ bool overflows(std::string_view number, bool hexadecimal = false) {
     if (hexadecimal)
         magnitude *= 4;
     int64_t exponent = 0;
-    if (i < number.size() && (number[i] == exponentMark || number[i] == exponentMark - 'a' + 'A')) {
+    if (i < number.size() && (number[i] == exponentMark || number[i] == upperExponentMark)) {
         ++i;
         const bool negative = i < number.size() && number[i] == '-';
         if (i < number.size() && (number[i] == '+' || number[i] == '-'))

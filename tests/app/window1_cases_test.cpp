@@ -1,7 +1,9 @@
 // The case runner on the reference systems (solver_cases.tsv): every case compiles, Calculate f()
 // shows f() at x0, and Iterate converges without the failure message to the reference root, at
-// the case's own digits and at 16, 32, 100 and 1,000 figures. The reference values were computed
-// apart from this program (mpmath); they hold max(40, digits) significant digits.
+// the case's own digits and at 16, 32, 100 and 1,000 figures, and in a German session, where the
+// program's application object takes the comma-decimal de_DE.UTF-8 from the environment. The
+// reference values were computed apart from this program (mpmath); they hold max(40, digits)
+// significant digits.
 
 #include <QProcess>
 #include <QStringList>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "bignum/bigfloat.h"
+#include "common/comma_locale.h"
 
 namespace {
 
@@ -66,7 +69,8 @@ BigFloat atLeastOne(const BigFloat& value)
 
 struct Setting {
     const char* name;
-    int digits;  // 0: each case's own
+    int digits;                    // 0: each case's own
+    const char* locale = nullptr;  // the session's LANG and LC_ALL; none: the tests' own
 };
 
 class Window1Cases : public ::testing::TestWithParam<Setting> {};
@@ -78,6 +82,14 @@ TEST_P(Window1Cases, EveryCaseConvergesToItsReferenceRoot)
     ASSERT_FALSE(references.empty()) << "cannot read " << kCasesFile;
 
     QProcess runner;
+    if (setting.locale) {
+        const ScopedLocale available(setting.locale, ",");
+        ASSERT_TRUE(available.active());
+        QProcessEnvironment session = QProcessEnvironment::systemEnvironment();
+        session.insert(QStringLiteral("LANG"), QString::fromLatin1(setting.locale));
+        session.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(setting.locale));
+        runner.setProcessEnvironment(session);
+    }
     QStringList arguments;
     if (setting.digits > 0)
         arguments << QStringLiteral("--digits") << QString::number(setting.digits);
@@ -140,6 +152,7 @@ TEST_P(Window1Cases, EveryCaseConvergesToItsReferenceRoot)
 
 const Setting kSettings[] = {
     {"OwnDigits", 0}, {"Digits16", 16}, {"Digits32", 32}, {"Digits100", 100}, {"Digits1000", 1000},
+    {"GermanSession", 0, kCommaDecimalLocale},
 };
 
 INSTANTIATE_TEST_SUITE_P(ReferenceSystems, Window1Cases, ::testing::ValuesIn(kSettings),
