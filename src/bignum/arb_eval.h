@@ -9,8 +9,11 @@
 // beyond it: a huge argument of Sin needs about as many bits of pi as its exponent to be reduced,
 // and BesselJ of a large order cancels about as many bits as the order. Those allowances stop at
 // kMaxGrowingExponent and kMaxGrowingOrder, beyond which the ordinary cap and its error stay.
+// Below the ordinary cap the rounds are the same with or without an allowance.
 
 #include <arb.h>
+
+#include <algorithm>
 
 #include "bignum/bignum_internal.h"
 
@@ -61,7 +64,8 @@ BigFloat arbEvaluate(const char* op, F&& f, slong extraBits = 0) {
     // The ball must fix the working bits and all but the last 8 guard bits. Arb usually loses
     // a few bits, so the first round at the values' own precision is nearly always enough.
     const slong target = workingBits() + kGuardBits - 8;
-    const slong cap = arbPrecisionCap(target) + extraBits;
+    const slong ordinaryCap = arbPrecisionCap(target);
+    const slong cap = ordinaryCap + extraBits;
     ArbNum res;
     slong prec = valueBits();
     for (;;) {
@@ -69,8 +73,9 @@ BigFloat arbEvaluate(const char* op, F&& f, slong extraBits = 0) {
         const slong acc = arb_rel_accuracy_bits(res.get());
         if (acc >= target || arb_is_exact(res.get())) return roundArb(res.get(), op);
         if (prec >= cap) raisePrecisionNotMet(op);
-        prec = nextArbPrecision(prec, target, acc);
-        if (prec > cap) prec = cap;
+        // The rounds up to the ordinary cap are the same with or without an allowance, so a
+        // value found there is found at the same precision; the allowance serves only beyond.
+        prec = std::min(nextArbPrecision(prec, target, acc), prec < ordinaryCap ? ordinaryCap : cap);
     }
 }
 

@@ -20,11 +20,12 @@ namespace {
 
 using BesselFn = void (*)(arb_ptr, arb_srcptr, arb_srcptr, slong);
 
-// Extra precision for J and Y, which oscillate: at a huge x the phase x - (n/2 + 1/4) pi needs
-// about as many bits of pi as x's exponent, and for x near a large order n the series cancels
-// about n bits (J(1e5, 1e5) needs 67,000, J(1e5, 5e4) some 120,000).
+// Extra precision for J and Y, which oscillate. At a huge x the phase x - (n/2 + 1/4) pi costs
+// about as many bits as x's exponent, and Arb's expansion says nothing until the precision passes
+// some 1.2 to 1.5 times that exponent: twice the exponent covers it. For x near a large order n
+// the series cancels about n bits (J(1e5, 1e5) needs 67,000, J(1e5, 5e4) some 120,000).
 slong oscillatingAllowance(mpfr_srcptr n, mpfr_srcptr x) noexcept {
-    slong bits = growingExponent(x);
+    slong bits = 2 * growingExponent(x);
     if (mpfr_cmpabs_ui(n, kMaxGrowingOrder) <= 0)
         bits += 2 * std::labs(mpfr_get_si(n, MPFR_RNDA));
     return bits;

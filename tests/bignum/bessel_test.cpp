@@ -139,9 +139,9 @@ INSTANTIATE_TEST_SUITE_P(
 // J and Y where they oscillate: at a huge argument the phase needs about as many bits of pi as
 // the argument's exponent, and at an argument near a large order the series cancels about as many
 // bits as the order. Both ended in "Unknown error!" while the loop's cap stayed at 8 times the
-// target plus 65,536 bits. Values for the arguments as read at 32 figures: at 10^20000 from
-// mpmath's sqrt(2 / (pi x)) cos(x - pi/4) and sin(x - pi/4), whose next terms are 10^-20000
-// smaller; J(1e5, 1e5) from mpmath's series (0.00963694401133786227102878318857428479).
+// target plus 65,536 bits. Values for the arguments as read at 32 figures: at 10^20000 and
+// 10^100000 from mpmath's sqrt(2 / (pi x)) cos(x - pi/4) and sin(x - pi/4), whose next terms are
+// 10^-20000 smaller; J(1e5, 1e5) from mpmath's series (0.00963694401133786227102878318857428479).
 class BesselOscillating : public testing::TestWithParam<ExactValueRow> {};
 
 TEST_P(BesselOscillating, HasItsValue) {
@@ -154,6 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ExactValueRow{"JAtHugeArgument", [] { return zqBesselJ(bf("0"), bf("1e20000")); },
                       "7.9689936124610676904845621270139e-10001"},
+        ExactValueRow{"JAtHugerArgument", [] { return zqBesselJ(bf("0"), bf("1e100000")); },
+                      "-7.9257565595451562236833749021194e-50001"},
         ExactValueRow{"YAtHugeArgument", [] { return zqBesselY(bf("0"), bf("1e20000")); },
                       "-3.9638118183490598573815286552905e-10002"},
         ExactValueRow{"JAtLargeOrder", [] { return zqBesselJ(bf("1e5"), bf("1e5")); },
