@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -52,7 +54,15 @@ struct ScriptRun {
 const char* const kDecl =
     "Dim v As Integer = 3\nDim d As Double = 1.0000001\nDim h As Double = 0.5\nDim b As Boolean = False\n"
     "Dim s As String = \"ab\"\n"
-    "Function Inc(a As Integer) As Integer\nReturn a + 1\nEnd Function\n";
+    "Function Inc(a As Integer) As Integer\nReturn a + 1\nEnd Function\n"
+    // Operators of script methods, with conversions between the steps of a chain: an object
+    // turned into an Integer (C's Operator_Convert) and an Integer into an object (K's).
+    "Class C\nv As Integer\nFunction Operator_Convert() As Integer\nReturn v * 1\nEnd Function\nEnd Class\n"
+    "Class E\nw As Integer\nFunction Operator_AddRight(l As Integer) As C\nDim c As New C\nc.v = l + w\nReturn c\n"
+    "End Function\nEnd Class\n"
+    "Class K\nv As Integer\nSub Operator_Convert(x As Integer)\nv = x\nEnd Sub\n"
+    "Function Operator_AddRight(l As K) As Integer\nReturn l.v + v\nEnd Function\nEnd Class\n"
+    "Dim c As New C\nc.v = 1\nDim e As New E\ne.w = 2\nDim k As New K\nk.v = 3\n";
 
 struct Case {
     const char* name;
@@ -91,6 +101,8 @@ const Case kCases[] = {
     {"BooleanOr100000", [] { return "output = str(" + chain("b", 99999, {" Or b"}) + " Or v = 3)"; }, "True"},
     {"BooleanAnd100000", [] { return "output = str(" + chain("v = 3", 99999, {" And v = 3", " And Not b"}) + ")"; }, "True"},
     {"CompoundAssignmentOfAChain", [] { return "Dim t As Integer = 1\nt += " + chain("v", 99999, {" - v", " + v"}) + "\noutput = str(t)"; }, "1"},
+    {"ObjectsConvertedToNumbersInAChain", [] { return "Dim r As C = " + chain("c", 99999, {" + e"}) + "\noutput = str(r.v)"; }, "199999"},
+    {"NumbersConvertedToObjectsInAChain", [] { return "output = str(" + chain("v", 100000, {" + k"}) + ")"; }, "300003"},
     {"ChainAsAnArgument", [] { return "output = str(Inc(" + chain("v", 99999, {" + v"}) + "))"; }, "300001"},
 };
 
@@ -126,7 +138,7 @@ TEST(LongEquation, ErrorAtTheEndOfALongChain) {
     ScriptRun run(std::string(kDecl) + "output = str(" + chain("v", 100000, {" + v"}) + " + s)\n");
     EXPECT_TRUE(run.compiled.failed);
     EXPECT_EQ(run.compiled.number, 2);
-    EXPECT_EQ(run.compiled.line, 8);
+    EXPECT_EQ(run.compiled.line, std::count(kDecl, kDecl + std::strlen(kDecl), '\n'));
 }
 
 }  // namespace
