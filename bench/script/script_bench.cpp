@@ -126,4 +126,38 @@ void BM_OperatorCallsInALoop(benchmark::State& state) {
 }
 BENCHMARK(BM_OperatorCallsInALoop)->Unit(benchmark::kMillisecond);
 
+// An equation of 100,000 terms, as a computer algebra system writes them: compiled, then run once
+// (the chain runs in a loop, not down a recursion as deep as it is long).
+std::string longSum() {
+    std::string s = library() + "\nf(0) = x(0)";
+    for (int i = 1; i < 100000; ++i) s += i % 2 ? " + 2*x(1)" : " - x(0)";
+    return s + "\nf(1) = x(1)\n";
+}
+
+void BM_CompileLongSum(benchmark::State& state) {
+    std::string source = longSum();
+    auto host = std::make_shared<NullHost>();
+    RbScript engine;
+    engine.setContext(host);
+    for (auto _ : state) {
+        engine.setSource(source);
+        engine.Precompile(2);
+        if (engine.State() == RbScript::kStateCompilerError) state.SkipWithError("compile error");
+    }
+}
+BENCHMARK(BM_CompileLongSum)->Unit(benchmark::kMillisecond);
+
+void BM_RunLongSum(benchmark::State& state) {
+    auto host = std::make_shared<NullHost>();
+    RbScript engine;
+    engine.setContext(host);
+    engine.setSource(longSum());
+    engine.Precompile(2);
+    if (engine.State() == RbScript::kStateCompilerError) state.SkipWithError("compile error");
+    for (auto _ : state) engine.Run();
+    state.counters["per_operator_call"] =
+        benchmark::Counter(double(state.iterations()) * 150000, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RunLongSum)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -882,20 +882,22 @@ private:
     // its operator. Every kChainRun steps the nodes made so far become a ChainNode, so neither
     // running nor letting go of the chain recurses along it.
     CE chain(AExpr& e) {
-        std::vector<AExpr*> spine;
-        for (AExpr* p = &e; p->kind == EK::Binary; p = p->lhs.get()) spine.push_back(p);
-        CE acc = value(*spine.back()->lhs);
+        // The operators, outermost first, on a stack shared with the chains in right operands.
+        const size_t base = spine_.size();
+        for (AExpr* p = &e; p->kind == EK::Binary; p = p->lhs.get()) spine_.push_back(p);
+        CE acc = value(*spine_.back()->lhs);
         size_t run = 0;
-        for (size_t i = spine.size(); i-- > 0;) {
-            AExpr& b = *spine[i];
+        for (size_t i = spine_.size(); i-- > base;) {
+            AExpr& b = *spine_[i];
             CE r = value(*b.rhs);
             acc = binary(b.op, std::move(acc), std::move(r), b.line);
-            if (i > 0 && acc.t.kind == TypeKind::Void) noValue(b.line);
+            if (i > base && acc.t.kind == TypeKind::Void) noValue(b.line);
             if (++run == kChainRun) {
                 run = 0;
                 if (!acc.isConst) acc.n = flattenChain(std::move(acc.n), kChainRun);
             }
         }
+        spine_.resize(base);
         return acc;
     }
 
@@ -1565,6 +1567,7 @@ private:
     std::vector<LoopKind> loops_;
     int nextSlot_ = 0;
     NativeStackGuard stack_;
+    std::vector<AExpr*> spine_;  // see chain()
 };
 
 }  // namespace
