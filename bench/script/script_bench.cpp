@@ -84,8 +84,8 @@ const char* const kFortyOperators =
     "f(0) = x(0)*x(1) + x(0)*x(1) - x(0)*x(1) + x(0)*x(1) - x(0)*x(1) + x(0)*x(1) - x(0)*x(1) + x(0)*x(1) + x(0) + 1\n"
     "f(1) = 2*x(0) - x(1)/3 + x(0)*x(1) - x(0)^2 + x(1)^2 - 1.5 + x(0)/x(1) - x(0)*x(0) + 7 - x(1) + x(0)*2\n";
 
-void BM_Compile400Lines(benchmark::State& state) {
-    std::string source = fourHundredLines();
+// Compiles `source` once per iteration.
+void compileEach(benchmark::State& state, const std::string& source) {
     auto host = std::make_shared<NullHost>();
     RbScript engine;
     engine.setContext(host);
@@ -94,6 +94,11 @@ void BM_Compile400Lines(benchmark::State& state) {
         engine.Precompile(2);
         if (engine.State() == RbScript::kStateCompilerError) state.SkipWithError("compile error");
     }
+}
+
+void BM_Compile400Lines(benchmark::State& state) {
+    std::string source = fourHundredLines();
+    compileEach(state, source);
     state.counters["lines"] = double(std::count(source.begin(), source.end(), '\n'));
 }
 BENCHMARK(BM_Compile400Lines)->Unit(benchmark::kMicrosecond);
@@ -134,17 +139,7 @@ std::string longSum() {
     return s + "\nf(1) = x(1)\n";
 }
 
-void BM_CompileLongSum(benchmark::State& state) {
-    std::string source = longSum();
-    auto host = std::make_shared<NullHost>();
-    RbScript engine;
-    engine.setContext(host);
-    for (auto _ : state) {
-        engine.setSource(source);
-        engine.Precompile(2);
-        if (engine.State() == RbScript::kStateCompilerError) state.SkipWithError("compile error");
-    }
-}
+void BM_CompileLongSum(benchmark::State& state) { compileEach(state, longSum()); }
 BENCHMARK(BM_CompileLongSum)->Unit(benchmark::kMillisecond);
 
 void BM_RunLongSum(benchmark::State& state) {
