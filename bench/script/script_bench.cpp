@@ -84,8 +84,8 @@ const char* const kFortyOperators =
     "f(0) = x(0)*x(1) + x(0)*x(1) - x(0)*x(1) + x(0)*x(1) - x(0)*x(1) + x(0)*x(1) - x(0)*x(1) + x(0)*x(1) + x(0) + 1\n"
     "f(1) = 2*x(0) - x(1)/3 + x(0)*x(1) - x(0)^2 + x(1)^2 - 1.5 + x(0)/x(1) - x(0)*x(0) + 7 - x(1) + x(0)*2\n";
 
-void BM_Compile400Lines(benchmark::State& state) {
-    std::string source = fourHundredLines();
+// Compiles `source` once per iteration.
+void compileEach(benchmark::State& state, const std::string& source) {
     auto host = std::make_shared<NullHost>();
     RbScript engine;
     engine.setContext(host);
@@ -94,6 +94,11 @@ void BM_Compile400Lines(benchmark::State& state) {
         engine.Precompile(2);
         if (engine.State() == RbScript::kStateCompilerError) state.SkipWithError("compile error");
     }
+}
+
+void BM_Compile400Lines(benchmark::State& state) {
+    std::string source = fourHundredLines();
+    compileEach(state, source);
     state.counters["lines"] = double(std::count(source.begin(), source.end(), '\n'));
 }
 BENCHMARK(BM_Compile400Lines)->Unit(benchmark::kMicrosecond);
@@ -125,5 +130,29 @@ void BM_OperatorCallsInALoop(benchmark::State& state) {
         benchmark::Counter(double(state.iterations()) * 40000, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_OperatorCallsInALoop)->Unit(benchmark::kMillisecond);
+
+// An equation of 100,000 terms, as a computer algebra system writes them: compiled, then run once
+// (the chain runs in a loop, not down a recursion as deep as it is long).
+std::string longSum() {
+    std::string s = library() + "\nf(0) = x(0)";
+    for (int i = 1; i < 100000; ++i) s += i % 2 ? " + 2*x(1)" : " - x(0)";
+    return s + "\nf(1) = x(1)\n";
+}
+
+void BM_CompileLongSum(benchmark::State& state) { compileEach(state, longSum()); }
+BENCHMARK(BM_CompileLongSum)->Unit(benchmark::kMillisecond);
+
+void BM_RunLongSum(benchmark::State& state) {
+    auto host = std::make_shared<NullHost>();
+    RbScript engine;
+    engine.setContext(host);
+    engine.setSource(longSum());
+    engine.Precompile(2);
+    if (engine.State() == RbScript::kStateCompilerError) state.SkipWithError("compile error");
+    for (auto _ : state) engine.Run();
+    state.counters["per_operator_call"] =
+        benchmark::Counter(double(state.iterations()) * 150000, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RunLongSum)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -42,7 +42,16 @@ struct AExpr {
     ExprList args;          // Name (with parens), New
     bool parens = false;    // Name, New: an argument list was written
     ATypeName type;         // New
-    int height = 1;         // depth of the operator tree below (bounded by the parser)
+
+    AExpr() = default;
+    AExpr(const AExpr&) = delete;
+    AExpr& operator=(const AExpr&) = delete;
+    // A chain of binary operators leans left as deep as it is long: its left operands are let go
+    // one after another, not recursively.
+    ~AExpr() {
+        ExprPtr next = std::move(lhs);
+        while (next && next->lhs) next = std::move(next->lhs);
+    }
 };
 
 struct AStmt;

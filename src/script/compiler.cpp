@@ -6,6 +6,7 @@
 
 #include "script/ast.h"
 #include "script/diagnostics.h"
+#include "script/native_stack.h"
 #include "script/nodes.h"
 #include "script/parser.h"
 #include "script/xojoscript.h"
@@ -15,6 +16,7 @@ namespace script {
 namespace {
 
 constexpr int kNoConversion = 1000;
+constexpr size_t kChainRun = 32;  // steps of a chain of operators kept as plain nested nodes
 
 // Ranks of argument conversions: lower is better.
 enum Rank : int { kExact = 0, kIntToDouble = 1, kUserConversion = 2, kDoubleToInt = 3 };
@@ -479,6 +481,7 @@ private:
     }
 
     void statement(AStmt& s, std::vector<SNodePtr>& out) {
+        if (stack_.exhausted()) tooDeep(s.line);
         switch (s.kind) {
             case SK::Dim: return dim(s, out);
             case SK::Const: return constDecl(s);
@@ -494,7 +497,7 @@ private:
         }
     }
 
-    void dim(AStmt& s, std::vector<SNodePtr>& out) {
+    [[gnu::noinline]] void dim(AStmt& s, std::vector<SNodePtr>& out) {
         for (ADimVar& v : s.vars) {
             Type t = resolveType(v.type);
             if (v.isArray) t = t.arrayOf();
@@ -532,7 +535,7 @@ private:
         }
     }
 
-    void constDecl(AStmt& s) {
+    [[gnu::noinline]] void constDecl(AStmt& s) {
         ADimVar& v = s.vars[0];
         CE e = value(*v.init);
         if (!e.isConst) compileError(v.line, err::NonConstant, "a constant needs a constant value");
@@ -639,7 +642,7 @@ private:
         return nullptr;
     }
 
-    SNodePtr assign(AStmt& s) {
+    [[gnu::noinline]] SNodePtr assign(AStmt& s) {
         CE v;
         if (s.compound != Op::None) {
             CE current = value(*s.target);  // the place read once more: "a += b" is "a = a + b"
@@ -652,7 +655,7 @@ private:
         return store(std::move(p), coerce(std::move(v), t, s.line, true).n);
     }
 
-    SNodePtr callStmt(AStmt& s) {
+    [[gnu::noinline]] SNodePtr callStmt(AStmt& s) {
         CE c = name(*s.target, true);
         if (!c.isCall) compileError(s.line, s.callKeyword ? err::IllegalCall : err::Syntax, "this is not a statement");
         if (c.t.kind != TypeKind::Void && !s.callKeyword)
@@ -660,7 +663,7 @@ private:
         return std::make_unique<ExprStmtNode>(std::move(c.n));
     }
 
-    SNodePtr redim(AStmt& s) {
+    [[gnu::noinline]] SNodePtr redim(AStmt& s) {
         CE arr = value(*s.target);
         if (!arr.t.array) compileError(s.line, err::NotAnArray, "ReDim needs an array");
         ENodePtr bound = coerceStrict(value(*s.value), Type::of(TypeKind::Integer), s.line, err::ArrayBoundsInteger);
@@ -685,6 +688,17 @@ private:
     SNodePtr forStmt(AStmt& s) {
         scopes_.emplace_back();
         auto n = std::make_unique<ForNode>();
+        forHeader(s, *n);
+        loops_.push_back(LoopKind::For);
+        n->body = scopedBlock(s.body);
+        loops_.pop_back();
+        scopes_.pop_back();
+        return n;
+    }
+
+    // The loop variable, the bounds and the step, in the loop's new scope.
+    [[gnu::noinline]] void forHeader(AStmt& s, ForNode& node) {
+        ForNode* n = &node;
         n->downTo = s.downTo;
         Type t;
         if (!s.varType.name.empty()) {
@@ -720,11 +734,6 @@ private:
         n->isDouble = t.is(TypeKind::Double);
         if (s.nextNamed && s.nextName != s.name)
             compileError(s.nextLine, err::NextVariable, "this Next does not match the For variable '" + s.spelling + "'");
-        loops_.push_back(LoopKind::For);
-        n->body = scopedBlock(s.body);
-        loops_.pop_back();
-        scopes_.pop_back();
-        return n;
     }
 
     SNodePtr loopStmt(AStmt& s) {
@@ -740,7 +749,7 @@ private:
         return n;
     }
 
-    SNodePtr jump(AStmt& s) {
+    [[gnu::noinline]] SNodePtr jump(AStmt& s) {
         LoopKind k = s.loop;
         if (k == LoopKind::Any) k = loops_.empty() ? LoopKind::Method : loops_.back();
         bool isExit = s.kind == SK::Exit;
@@ -758,7 +767,7 @@ private:
         }
     }
 
-    SNodePtr returnStmt(AStmt& s) {
+    [[gnu::noinline]] SNodePtr returnStmt(AStmt& s) {
         Type r = fn_->result;
         if (r.kind == TypeKind::Void) {
             if (s.value) {
@@ -775,7 +784,7 @@ private:
     }
 
     // Select Case: the value is kept in a hidden local and each Case becomes a condition.
-    SNodePtr selectStmt(AStmt& s, std::vector<SNodePtr>& out) {
+    [[gnu::noinline]] SNodePtr selectStmt(AStmt& s, std::vector<SNodePtr>& out) {
         CE sel = value(*s.value);
         if (sel.t.array || sel.t.kind == TypeKind::Void || sel.t.kind == TypeKind::Nil)
             compileError(s.line, err::SelectType, "Select Case does not support " + typeName(sel.t));
@@ -815,12 +824,34 @@ private:
     // ---------------------------------------------------------------- expressions
 
     CE value(AExpr& e) {
+        if (stack_.exhausted()) tooDeep(e.line);
         CE c = expr(e);
-        if (c.t.kind == TypeKind::Void) compileError(e.line, err::TypeMismatch, "this call gives no value");
+        if (c.t.kind == TypeKind::Void) noValue(e.line);
         return c;
     }
 
+    [[noreturn, gnu::noinline]] static void tooDeep(int line) { compileError(line, err::ParserStack, "nested too deeply"); }
+    [[noreturn, gnu::noinline]] static void noValue(int line) {
+        compileError(line, err::TypeMismatch, "this call gives no value");
+    }
+
+    // The functions that nested expressions recurse through (value, expr, chain, unary, name,
+    // member, element, values) keep their frames small; the work around the recursion is done in
+    // functions of their own, not inlined, so a thousand levels fit the stack of any thread.
     CE expr(AExpr& e) {
+        switch (e.kind) {
+            case EK::Unary: return unary(e);
+            case EK::Binary: return chain(e);
+            case EK::Name: return name(e, false);
+            case EK::New: {
+                Type t = resolveType(e.type);
+                return newObject(t, e.args, e.parens, e.line);
+            }
+            default: return leaf(e);
+        }
+    }
+
+    [[gnu::noinline]] CE leaf(AExpr& e) {
         switch (e.kind) {
             case EK::Int: return constant(Value::fromInt(e.ival), Type::of(TypeKind::Integer));
             case EK::Dbl: return constant(Value::fromDouble(e.dval), Type::of(TypeKind::Double));
@@ -841,19 +872,33 @@ private:
                 c.t = Type::object(cls_);
                 return c;
             }
-            case EK::New: {
-                Type t = resolveType(e.type);
-                return newObject(t, e.args, e.parens, e.line);
-            }
-            case EK::Unary: return unary(e);
-            case EK::Binary: {
-                CE l = value(*e.lhs);
-                CE r = value(*e.rhs);
-                return binary(e.op, std::move(l), std::move(r), e.line);
-            }
-            case EK::Name: return name(e, false);
+            default: break;
         }
         compileError(e.line, err::Syntax, "unexpected expression");
+    }
+
+    // A binary operator and the ones down its left side (a + b - c + ...), compiled in a loop in
+    // the order the recursion would take: the innermost left operand, then each right operand and
+    // its operator. Every kChainRun steps the nodes made so far become a ChainNode, so neither
+    // running nor letting go of the chain recurses along it.
+    CE chain(AExpr& e) {
+        // The operators, outermost first, on a stack shared with the chains in right operands.
+        const size_t base = spine_.size();
+        for (AExpr* p = &e; p->kind == EK::Binary; p = p->lhs.get()) spine_.push_back(p);
+        CE acc = value(*spine_.back()->lhs);
+        size_t run = 0;
+        for (size_t i = spine_.size(); i-- > base;) {
+            AExpr& b = *spine_[i];
+            CE r = value(*b.rhs);
+            acc = binary(b.op, std::move(acc), std::move(r), b.line);
+            if (i > base && acc.t.kind == TypeKind::Void) noValue(b.line);
+            if (++run == kChainRun) {
+                run = 0;
+                if (!acc.isConst) acc.n = flattenChain(std::move(acc.n), kChainRun);
+            }
+        }
+        spine_.resize(base);
+        return acc;
     }
 
     CE newObject(const Type& t, ExprList& args, bool, int line) {
@@ -877,13 +922,14 @@ private:
     }
 
     std::vector<CE> values(ExprList& args) {
-        std::vector<CE> v;
-        for (ExprPtr& a : args) v.push_back(value(*a));
+        std::vector<CE> v(args.size());
+        for (size_t i = 0; i < args.size(); ++i) v[i] = value(*args[i]);
         return v;
     }
 
-    CE unary(AExpr& e) {
-        CE x = value(*e.lhs);
+    CE unary(AExpr& e) { return unaryOp(e, value(*e.lhs)); }
+
+    [[gnu::noinline]] CE unaryOp(AExpr& e, CE x) {
         CE out;
         if (e.op == Op::Neg) {
             if (x.t.is(TypeKind::Integer)) {
@@ -968,7 +1014,7 @@ private:
         return false;
     }
 
-    CE binary(Op op, CE l, CE r, int line) {
+    [[gnu::noinline]] CE binary(Op op, CE l, CE r, int line) {
         CE out;
         out.t = Type::of(TypeKind::Boolean);
         if (op == Op::Is) {
@@ -1041,7 +1087,7 @@ private:
     // An operator with an object operand: the left operand's Operator_<op>, else the right
     // operand's Operator_<op>Right (Operator_Compare with the operands swapped and the sign
     // turned round); = and <> fall back to identity.
-    CE operatorCall(Op op, CE l, CE r, int line) {
+    [[gnu::noinline]] CE operatorCall(Op op, CE l, CE r, int line) {
         const char* method = operatorMethod(op);
         bool cmp = isComparison(op);
         if (method) {
@@ -1113,7 +1159,7 @@ private:
     }
 
     // Every method that `name` can call from here, innermost first.
-    std::vector<Candidate> gather(const std::string& name) {
+    [[gnu::noinline]] std::vector<Candidate> gather(const std::string& name) {
         std::vector<Candidate> out;
         if (cls_ && fn_ && fn_->owner == cls_) {
             auto it = cls_->methods.find(name);
@@ -1289,7 +1335,7 @@ private:
         return chosen;
     }
 
-    const Candidate& resolve(const std::vector<Candidate>& cands, const std::vector<CE>& args, int line,
+    [[gnu::noinline]] const Candidate& resolve(const std::vector<Candidate>& cands, const std::vector<CE>& args, int line,
                              const std::string& what) {
         std::vector<Type> types;
         for (const CE& a : args) types.push_back(a.t);
@@ -1311,7 +1357,7 @@ private:
         return out;
     }
 
-    CE call(const Candidate& k, ENodePtr self, std::vector<CE> args, int line) {
+    [[gnu::noinline]] CE call(const Candidate& k, ENodePtr self, std::vector<CE> args, int line) {
         CE out;
         out.t = k.result;
         out.isCall = true;
@@ -1334,9 +1380,16 @@ private:
 
     // An element of the array `arr`, or a call through it when it is not an array.
     CE element(CE arr, AExpr& e) {
+        checkIndex(arr, e);
+        return indexed(std::move(arr), value(*e.args[0]), e);
+    }
+
+    [[gnu::noinline]] void checkIndex(const CE& arr, AExpr& e) {
         if (!arr.t.array) compileError(e.line, err::NotAnArray, "'" + e.spelling + "' is not an array");
         if (e.args.size() != 1) compileError(e.line, e.args.empty() ? 17 : 18, "an array takes one index");
-        CE idx = value(*e.args[0]);
+    }
+
+    [[gnu::noinline]] CE indexed(CE arr, CE idx, AExpr& e) {
         CE out;
         out.t = arr.t.element();
         auto node = std::make_unique<IndexNode>(
@@ -1350,55 +1403,80 @@ private:
     }
 
     // A name, with or without an object before it and arguments after it.
-    CE name(AExpr& e, bool statementCall) {
+    CE name(AExpr& e, bool) {
         if (e.lhs) return member(e);
-        if (const Sym* s = findLocal(e.text)) return e.parens ? element(loadSym(*s), e) : loadSym(*s);
+        CE c;
+        std::vector<Candidate> cands;
+        switch (lookup(e, c, cands)) {
+            case Found::Value: return e.parens ? element(std::move(c), e) : std::move(c);
+            case Found::Final: return c;
+            case Found::Method: break;
+        }
+        std::vector<CE> args = values(e.args);
+        const Candidate& k = resolve(cands, args, e.line, e.spelling);
+        return call(k, nullptr, std::move(args), e.line);  // a method of this class runs on me
+    }
+
+    enum class Found : uint8_t { Value, Final, Method };
+
+    // What a plain name stands for: a value (to index when arguments follow), a value as it is,
+    // or the methods of that name, to be called with the arguments.
+    [[gnu::noinline]] Found lookup(AExpr& e, CE& out, std::vector<Candidate>& cands) {
+        if (const Sym* s = findLocal(e.text)) {
+            out = loadSym(*s);
+            return Found::Value;
+        }
         if (cls_ && fn_ && fn_->owner == cls_) {
             int fi = fieldIndex(cls_, e.text);
             if (fi >= 0) {
-                CE c;
-                c.n = std::make_unique<FieldNode>(nullptr, fi);
-                c.t = cls_->fields[size_t(fi)].type;
-                return e.parens ? element(std::move(c), e) : std::move(c);
+                out.n = std::make_unique<FieldNode>(nullptr, fi);
+                out.t = cls_->fields[size_t(fi)].type;
+                return Found::Value;
             }
         }
         if (auto it = consts_.find(e.text); it != consts_.end()) {
-            CE c = loadSym(it->second);
-            return e.parens ? element(std::move(c), e) : std::move(c);
+            out = loadSym(it->second);
+            return Found::Value;
         }
         if (auto it = globals_.find(e.text); it != globals_.end()) {
-            CE c;
-            c.n = std::make_unique<GlobalNode>(it->second.index);
-            c.t = it->second.type;
-            return e.parens ? element(std::move(c), e) : std::move(c);
+            out.n = std::make_unique<GlobalNode>(it->second.index);
+            out.t = it->second.type;
+            return Found::Value;
         }
         if (auto it = hostProps_.find(e.text); it != hostProps_.end()) {
-            CE c;
-            c.n = std::make_unique<HostGetNode>(it->second);
-            c.t = it->second->type;
+            out.n = std::make_unique<HostGetNode>(it->second);
+            out.t = it->second->type;
             if (e.parens) compileError(e.line, err::NotAnArray, "'" + e.spelling + "' is not an array");
-            return c;
+            return Found::Final;
         }
         if (!e.parens) {  // the target constants are Booleans in code as well as in #if
-            if (e.text == "targetwin32") return constant(Value::fromBool(target_ == Target::Win32), Type::of(TypeKind::Boolean));
-            if (e.text == "targetmacos") return constant(Value::fromBool(target_ == Target::MacOS), Type::of(TypeKind::Boolean));
-            if (e.text == "targetlinux") return constant(Value::fromBool(target_ == Target::Linux), Type::of(TypeKind::Boolean));
+            bool found = true;
+            if (e.text == "targetwin32") out = constant(Value::fromBool(target_ == Target::Win32), Type::of(TypeKind::Boolean));
+            else if (e.text == "targetmacos") out = constant(Value::fromBool(target_ == Target::MacOS), Type::of(TypeKind::Boolean));
+            else if (e.text == "targetlinux") out = constant(Value::fromBool(target_ == Target::Linux), Type::of(TypeKind::Boolean));
+            else found = false;
+            if (found) return Found::Final;
         }
-        std::vector<Candidate> cands = gather(e.text);
+        cands = gather(e.text);
         if (cands.empty()) {
             if (classes_.count(e.text)) compileError(e.line, err::Syntax, "'" + e.spelling + "' is a class; use New");
             compileError(e.line, err::UndefinedIdentifier, "undefined identifier '" + e.spelling + "'");
         }
-        std::vector<CE> args = values(e.args);
-        const Candidate& k = resolve(cands, args, e.line, e.spelling);
-        (void)statementCall;
-        ENodePtr self;  // a method of this class runs on me
-        return call(k, std::move(self), std::move(args), e.line);
+        return Found::Method;
     }
 
-    CE member(AExpr& e) {
+    [[gnu::noinline]] CE member(AExpr& e) {
         CE obj = value(*e.lhs);
         if (obj.t.array) return arrayMember(std::move(obj), e);
+        CE f;
+        std::vector<Candidate> cands;
+        if (memberLookup(obj, e, f, cands)) return e.parens ? element(std::move(f), e) : std::move(f);
+        std::vector<CE> args = values(e.args);
+        return memberCall(obj, e, cands, std::move(args));
+    }
+
+    // A property of the object (true, in `out`), or else the methods of that name.
+    [[gnu::noinline]] bool memberLookup(CE& obj, AExpr& e, CE& out, std::vector<Candidate>& cands) {
         if (!obj.t.isObject())
             compileError(e.line, err::UndefinedIdentifier, typeName(obj.t) + " has no member '" + e.spelling + "'");
         ClassInfo* c = obj.t.cls;
@@ -1406,24 +1484,26 @@ private:
         if (fi >= 0) {
             if (c->fields[size_t(fi)].isPrivate && c != cls_)
                 compileError(e.line, err::PropertyProtected, "property '" + e.spelling + "' is private to " + c->spelling);
-            CE f;
-            f.n = std::make_unique<FieldNode>(std::move(obj.n), fi);
-            f.t = c->fields[size_t(fi)].type;
-            return e.parens ? element(std::move(f), e) : std::move(f);
+            out.n = std::make_unique<FieldNode>(std::move(obj.n), fi);
+            out.t = c->fields[size_t(fi)].type;
+            return true;
         }
         auto it = c->methods.find(e.text);
         if (it == c->methods.end())
             compileError(e.line, err::UndefinedIdentifier, "'" + e.spelling + "' is not a member of " + c->spelling);
-        std::vector<Candidate> cands;
         for (Function* f : it->second) cands.push_back(scriptCandidate(f, 0, false));
-        std::vector<CE> args = values(e.args);
+        return false;
+    }
+
+    [[gnu::noinline]] CE memberCall(CE& obj, AExpr& e, const std::vector<Candidate>& cands, std::vector<CE> args) {
+        ClassInfo* c = obj.t.cls;
         const Candidate& k = resolve(cands, args, e.line, c->spelling + "." + e.spelling);
         if (k.fn->isPrivate && c != cls_)
             compileError(e.line, err::MethodProtected, "method '" + e.spelling + "' is private to " + c->spelling);
         return call(k, std::move(obj.n), std::move(args), e.line);
     }
 
-    CE arrayMember(CE arr, AExpr& e) {
+    [[gnu::noinline]] CE arrayMember(CE arr, AExpr& e) {
         std::vector<CE> args = values(e.args);
         auto need = [&](size_t n) {
             if (args.size() != n) compileError(e.line, err::WrongArgCount, "wrong number of parameters for " + e.spelling);
@@ -1486,6 +1566,8 @@ private:
     std::vector<Type> slotTypes_;
     std::vector<LoopKind> loops_;
     int nextSlot_ = 0;
+    NativeStackGuard stack_;
+    std::vector<AExpr*> spine_;  // see chain()
 };
 
 }  // namespace

@@ -100,7 +100,11 @@ struct IntBinNode final : ENode {
     IntBinNode(ENodePtr a, ENodePtr b) : l(std::move(a)), r(std::move(b)) {}
     Value eval(Frame& f) override {
         int32_t a = l->eval(f).i;
-        int32_t b = r->eval(f).i;
+        return apply(a, r->eval(f).i);
+    }
+    ENodePtr* leftOperand() override { return &l; }
+    Value finish(Frame& f, Value left) override { return apply(left.i, r->eval(f).i); }
+    static Value apply(int32_t a, int32_t b) {
         if constexpr (O == Op::Add) return Value::fromInt(wrapAdd(a, b));
         else if constexpr (O == Op::Sub) return Value::fromInt(wrapSub(a, b));
         else if constexpr (O == Op::Mul) return Value::fromInt(wrapMul(a, b));
@@ -124,7 +128,11 @@ struct DblBinNode final : ENode {
     DblBinNode(ENodePtr a, ENodePtr b) : l(std::move(a)), r(std::move(b)) {}
     Value eval(Frame& f) override {
         double a = l->eval(f).d;
-        double b = r->eval(f).d;
+        return apply(a, r->eval(f).d);
+    }
+    ENodePtr* leftOperand() override { return &l; }
+    Value finish(Frame& f, Value left) override { return apply(left.d, r->eval(f).d); }
+    static Value apply(double a, double b) {
         if constexpr (O == Op::Add) return Value::fromDouble(a + b);
         else if constexpr (O == Op::Sub) return Value::fromDouble(a - b);
         else if constexpr (O == Op::Mul) return Value::fromDouble(a * b);
@@ -146,8 +154,10 @@ template <Op O>
 struct CmpNode final : ENode {  // on the sign of an Integer: a compare method's result, or text order
     ENodePtr inner;
     explicit CmpNode(ENodePtr e) : inner(std::move(e)) {}
-    Value eval(Frame& f) override {
-        int32_t c = inner->eval(f).i;
+    Value eval(Frame& f) override { return apply(inner->eval(f).i); }
+    ENodePtr* leftOperand() override { return &inner; }
+    Value finish(Frame&, Value sign) override { return apply(sign.i); }
+    static Value apply(int32_t c) {
         if constexpr (O == Op::Eq) return Value::fromBool(c == 0);
         else if constexpr (O == Op::Ne) return Value::fromBool(c != 0);
         else if constexpr (O == Op::Lt) return Value::fromBool(c < 0);
@@ -160,8 +170,9 @@ struct CmpNode final : ENode {  // on the sign of an Integer: a compare method's
 struct StrCompareNode final : ENode {  // -1, 0 or 1
     ENodePtr l, r;
     StrCompareNode(ENodePtr a, ENodePtr b) : l(std::move(a)), r(std::move(b)) {}
-    Value eval(Frame& f) override {
-        Value a = l->eval(f);
+    Value eval(Frame& f) override { return finish(f, l->eval(f)); }
+    ENodePtr* leftOperand() override { return &l; }
+    Value finish(Frame& f, Value a) override {
         Value b = r->eval(f);
         return Value::fromInt(compareText(a.str(), b.str()));
     }
@@ -169,18 +180,20 @@ struct StrCompareNode final : ENode {  // -1, 0 or 1
 struct NegateSignNode final : ENode {  // a compare method called with the operands swapped
     ENodePtr inner;
     explicit NegateSignNode(ENodePtr e) : inner(std::move(e)) {}
-    Value eval(Frame& f) override {
-        int32_t c = inner->eval(f).i;
-        return Value::fromInt(c < 0 ? 1 : (c > 0 ? -1 : 0));
-    }
+    Value eval(Frame& f) override { return apply(inner->eval(f).i); }
+    ENodePtr* leftOperand() override { return &inner; }
+    Value finish(Frame&, Value sign) override { return apply(sign.i); }
+    static Value apply(int32_t c) { return Value::fromInt(c < 0 ? 1 : (c > 0 ? -1 : 0)); }
 };
 
 struct BoolBinNode final : ENode {
     Op op;
     ENodePtr l, r;
     BoolBinNode(Op o, ENodePtr a, ENodePtr b) : op(o), l(std::move(a)), r(std::move(b)) {}
-    Value eval(Frame& f) override {
-        bool a = l->eval(f).b;
+    Value eval(Frame& f) override { return apply(f, l->eval(f).b); }
+    ENodePtr* leftOperand() override { return &l; }
+    Value finish(Frame& f, Value left) override { return apply(f, left.b); }
+    Value apply(Frame& f, bool a) {
         switch (op) {
             case Op::And: return Value::fromBool(a && r->eval(f).b);
             case Op::Or: return Value::fromBool(a || r->eval(f).b);
@@ -195,8 +208,9 @@ struct SameNode final : ENode {  // object identity: Is, or = and <> without a c
     ENodePtr l, r;
     bool negate;
     SameNode(ENodePtr a, ENodePtr b, bool n) : l(std::move(a)), r(std::move(b)), negate(n) {}
-    Value eval(Frame& f) override {
-        Value a = l->eval(f);
+    Value eval(Frame& f) override { return finish(f, l->eval(f)); }
+    ENodePtr* leftOperand() override { return &l; }
+    Value finish(Frame& f, Value a) override {
         Value b = r->eval(f);
         return Value::fromBool((a.raw == b.raw) != negate);
     }
@@ -205,8 +219,9 @@ struct SameNode final : ENode {  // object identity: Is, or = and <> without a c
 struct ConcatNode final : ENode {
     ENodePtr l, r;
     ConcatNode(ENodePtr a, ENodePtr b) : l(std::move(a)), r(std::move(b)) {}
-    Value eval(Frame& f) override {
-        Value a = l->eval(f);
+    Value eval(Frame& f) override { return finish(f, l->eval(f)); }
+    ENodePtr* leftOperand() override { return &l; }
+    Value finish(Frame& f, Value a) override {
         Value b = r->eval(f);
         if (!b.raw) return a;
         if (!a.raw) return b;
@@ -222,8 +237,9 @@ struct UnaryNode final : ENode {
     Un op;
     ENodePtr e;
     UnaryNode(Un o, ENodePtr x) : op(o), e(std::move(x)) {}
-    Value eval(Frame& f) override {
-        Value v = e->eval(f);
+    Value eval(Frame& f) override { return finish(f, e->eval(f)); }
+    ENodePtr* leftOperand() override { return &e; }
+    Value finish(Frame&, Value v) override {
         switch (op) {
             case Un::NegInt: return Value::fromInt(wrapSub(0, v.i));
             case Un::NegDbl: return Value::fromDouble(-v.d);
@@ -329,6 +345,30 @@ struct CallNode final : ENode {
         }
         return invoke(rt, *fn, base);
     }
+    // A method of its object alone (a conversion, say) is a step of a chain.
+    ENodePtr* leftOperand() override { return self && args.empty() ? &self : nullptr; }
+    Value finish(Frame& f, Value s) override {
+        Runtime& rt = *f.rt;
+        if (fn->getterField >= 0) {
+            rt.tick();
+            if (!s.raw) throwNilCall(*fn);
+            return s.obj()->fields()[fn->getterField];
+        }
+        if (fn->forward) {
+            ArgPack in;
+            in.v[0] = std::move(s);
+            in.n = 1;
+            if (!in.v[0].raw) throwNilCall(*fn);
+            return runForward(rt, *fn->forward, in.v);
+        }
+        Value* base = rt.top;
+        rt.enter(base, fn->frameSize);
+        StackMark mark(rt, base);
+        if (!s.raw) throwNilCall(*fn);
+        *base = std::move(s);
+        rt.top = base + 1;
+        return invoke(rt, *fn, base);
+    }
 };
 
 // A one-argument method chosen for an operator: the operands are evaluated left to right even
@@ -345,16 +385,39 @@ struct OperatorCallNode final : ENode {
             ArgPack in;
             in.v[0] = left->eval(f);
             in.n = 1;
-            in.v[1] = right->eval(f);
-            in.n = 2;
-            if (selfIsRight) in.v[0].swap(in.v[1]);
-            if (!in.v[0].raw) throwNilCall(*fn);
-            return runForward(rt, *fn->forward, in.v);
+            return forward(rt, f, in);
         }
         Value* base = rt.top;
         rt.enter(base, fn->frameSize);
         StackMark mark(rt, base);
         Value a = left->eval(f);
+        return call(rt, f, base, a);
+    }
+    ENodePtr* leftOperand() override { return &left; }
+    // The left operand already known: as eval, except that the frame is checked after it.
+    Value finish(Frame& f, Value a) override {
+        Runtime& rt = *f.rt;
+        if (fn->forward) {
+            ArgPack in;
+            in.v[0] = std::move(a);
+            in.n = 1;
+            return forward(rt, f, in);
+        }
+        Value* base = rt.top;
+        rt.enter(base, fn->frameSize);
+        StackMark mark(rt, base);
+        return call(rt, f, base, a);
+    }
+
+private:
+    Value forward(Runtime& rt, Frame& f, ArgPack& in) {
+        in.v[1] = right->eval(f);
+        in.n = 2;
+        if (selfIsRight) in.v[0].swap(in.v[1]);
+        if (!in.v[0].raw) throwNilCall(*fn);
+        return runForward(rt, *fn->forward, in.v);
+    }
+    Value call(Runtime& rt, Frame& f, Value* base, Value& a) {
         Value b = right->eval(f);
         if (selfIsRight) a.swap(b);
         if (!a.raw) throwNilCall(*fn);
@@ -436,12 +499,44 @@ struct ConvertNode final : ENode {
         StackMark mark(rt, base);
         rt.top = base + 2;
         base[1] = arg->eval(f);
+        return convert(rt, base);
+    }
+    ENodePtr* leftOperand() override { return &arg; }
+    Value finish(Frame& f, Value v) override {
+        Runtime& rt = *f.rt;
+        Value* base = rt.top;
+        rt.enter(base, conv->frameSize);
+        StackMark mark(rt, base);
+        rt.top = base + 2;
+        base[1] = std::move(v);
+        return convert(rt, base);
+    }
+
+private:
+    Value convert(Runtime& rt, Value* base) {
         Value obj = rt.newObject(cls);
         base[0] = obj;
         invoke(rt, *conv, base);
         return obj;
     }
 };
+
+// A long left-leaning chain (a + b - c + ..., with the conversions between its steps) run in a
+// loop: the innermost operand, then each step finished from the value so far. The steps no
+// longer hold their left operands, so the chain is also let go without recursion.
+struct ChainNode final : ENode {
+    ENodePtr first;
+    std::vector<ENodePtr> steps;  // innermost first
+    Value eval(Frame& f) override {
+        Value v = first->eval(f);
+        for (auto& s : steps) v = s->finish(f, std::move(v));
+        return v;
+    }
+};
+
+// Turns the left spine below `top` into a ChainNode (or lengthens the one it ends in) once it
+// holds `atLeast` steps; shorter spines stay as they are.
+ENodePtr flattenChain(ENodePtr top, size_t atLeast);
 
 enum class Builtin : uint8_t { Chr, StrInt, StrDbl, StrBool, Asc, Len, Val, Ubound, Append, Remove, Insert };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "script/diagnostics.h"
+#include "script/native_stack.h"
 
 namespace script {
 
@@ -138,10 +139,12 @@ private:
         return n;
     }
 
+    // One level of nesting: a block, a parenthesis, an argument list or a unary operator. Each
+    // is counted once; the native stack is watched too, for threads whose stack is short.
     struct DepthGuard {
         int& d;
-        DepthGuard(int& depth, int line) : d(depth) {
-            if (++d > kMaxNesting) compileError(line, err::ParserStack, "nested too deeply");
+        DepthGuard(Parser& p, int line) : d(p.depth_) {
+            if (++d > kMaxNesting || p.stack_.exhausted()) compileError(line, err::ParserStack, "nested too deeply");
         }
         ~DepthGuard() { --d; }
     };
@@ -295,7 +298,7 @@ private:
 
     // block ::= {statement NL}
     Block block(int) {
-        DepthGuard g(depth_, line());
+        DepthGuard g(*this, line());
         Block b;
         for (;;) {
             skipNewlines();
@@ -356,15 +359,21 @@ private:
                 case Kw::Me: case Kw::Self: return finish(simpleStatement(), inLine);
                 default: break;
             }
-            if (isKw(Kw::Else) || isKw(Kw::ElseIf)) compileError(line(), err::Syntax, "Else without If");
-            if (isKw(Kw::Next)) compileError(line(), err::Syntax, "Next without For");
-            if (isKw(Kw::Wend)) compileError(line(), err::Syntax, "Wend without While");
-            if (isKw(Kw::Loop)) compileError(line(), err::Syntax, "Loop without Do");
-            if (isKw(Kw::Case)) compileError(line(), err::Syntax, "Case without Select Case");
-            if (isKw(Kw::End)) compileError(line(), err::Syntax, "End without a block to close");
-            fail("a statement");
+            notAStatement();
         }
         if (at(Tok::Ident)) return finish(simpleStatement(), inLine);
+        fail("a statement");
+    }
+
+    // Statements nest through statement(): what is only needed to report an error stays out of
+    // its frame.
+    [[noreturn, gnu::noinline]] void notAStatement() {
+        if (isKw(Kw::Else) || isKw(Kw::ElseIf)) compileError(line(), err::Syntax, "Else without If");
+        if (isKw(Kw::Next)) compileError(line(), err::Syntax, "Next without For");
+        if (isKw(Kw::Wend)) compileError(line(), err::Syntax, "Wend without While");
+        if (isKw(Kw::Loop)) compileError(line(), err::Syntax, "Loop without Do");
+        if (isKw(Kw::Case)) compileError(line(), err::Syntax, "Case without Select Case");
+        if (isKw(Kw::End)) compileError(line(), err::Syntax, "End without a block to close");
         fail("a statement");
     }
 
@@ -374,7 +383,7 @@ private:
     }
 
     // simplestatement ::= place '=' expr | place op'=' expr | call [args without parentheses]
-    StmtPtr simpleStatement() {
+    [[gnu::noinline]] StmtPtr simpleStatement() {
         int l = line();
         ExprPtr target = postfix();
         auto s = std::make_unique<AStmt>();
@@ -409,7 +418,7 @@ private:
     }
 
     // dimvars ::= group {',' group};  group ::= var {',' var} As [New] typename [args] ['=' expr]
-    std::vector<ADimVar> dimVars() {
+    [[gnu::noinline]] std::vector<ADimVar> dimVars() {
         std::vector<ADimVar> all;
         for (;;) {
             size_t first = all.size();
@@ -458,7 +467,7 @@ private:
     }
 
     // conststmt ::= Const name [As typename] '=' expr
-    StmtPtr constStmt() {
+    [[gnu::noinline]] StmtPtr constStmt() {
         auto s = make(SK::Const);
         expectKw(Kw::Const);
         ADimVar v;
@@ -472,7 +481,7 @@ private:
     }
 
     // redimstmt ::= ReDim place '(' expr ')'
-    StmtPtr redimStmt() {
+    [[gnu::noinline]] StmtPtr redimStmt() {
         auto s = make(SK::ReDim);
         expectKw(Kw::ReDim);
         ExprPtr target = postfix();
@@ -487,7 +496,7 @@ private:
 
     // ifstmt ::= If expr Then (NL block {ElseIf expr Then NL block} [Else NL block] End If
     //                          | statement [Else statement])
-    StmtPtr ifStmt(bool inLine) {
+    [[gnu::noinline]] StmtPtr ifStmt(bool inLine) {
         auto s = make(SK::If);
         int ifLine = s->line;
         expectKw(Kw::If);
@@ -497,6 +506,7 @@ private:
         if (!acceptKw(Kw::Then))
             compileError(ifLine, err::ThenExpected, "'Then' expected after the If condition");
         if (!at(Tok::Newline) && !at(Tok::Eof)) {
+            DepthGuard g(*this, ifLine);  // one-line Ifs may nest in one another
             Block thenBlock;
             thenBlock.push_back(statement(true));
             s->blocks.push_back(std::move(thenBlock));
@@ -550,7 +560,7 @@ private:
     }
 
     // forstmt ::= For name [As typename] '=' expr (To|DownTo) expr [Step expr] NL block Next [name]
-    StmtPtr forStmt() {
+    [[gnu::noinline]] StmtPtr forStmt() {
         auto s = make(SK::For);
         expectKw(Kw::For);
         if (isKw(Kw::Each)) compileError(s->line, err::Syntax, "For Each is not supported");
@@ -580,7 +590,7 @@ private:
     }
 
     // whilestmt ::= While expr NL block Wend
-    StmtPtr whileStmt() {
+    [[gnu::noinline]] StmtPtr whileStmt() {
         auto s = make(SK::While);
         expectKw(Kw::While);
         s->value = expr();
@@ -595,7 +605,7 @@ private:
     }
 
     // dostmt ::= Do [(While|Until) expr] NL block Loop [(While|Until) expr]
-    StmtPtr doStmt() {
+    [[gnu::noinline]] StmtPtr doStmt() {
         auto s = make(SK::Do);
         expectKw(Kw::Do);
         if (isKw(Kw::While) || isKw(Kw::Until)) {
@@ -621,7 +631,7 @@ private:
     }
 
     // selectstmt ::= Select Case expr NL {Case caseitems NL block} [Case Else NL block] End Select
-    StmtPtr selectStmt() {
+    [[gnu::noinline]] StmtPtr selectStmt() {
         auto s = make(SK::Select);
         expectKw(Kw::Select);
         expectKw(Kw::Case);
@@ -655,7 +665,7 @@ private:
                     }
                 }
                 c.items.push_back(std::move(item));
-                if (c.items.size() > size_t(kMaxExpressionHeight)) compileError(line(), err::ParserStack, "too many values in one Case");
+                if (c.items.size() > size_t(kMaxCaseValues)) compileError(line(), err::ParserStack, "too many values in one Case");
             } while (accept(Tok::Comma));
             endOfStatement();
             c.body = block(1);
@@ -712,10 +722,13 @@ private:
     ExprPtr expr() { return subexpr(0); }
 
     // subexpr ::= (Not subexpr | '-' subexpr | postfix) {binop subexpr}, by priority
+    // A chain of one priority (a + b - c + ...) is read in the loop and leans left, however long;
+    // the recursion for a right operand climbs the priorities, so only unary operators and
+    // parentheses nest.
     ExprPtr subexpr(int limit) {
-        DepthGuard g(depth_, line());
         ExprPtr e;
         if (isKw(Kw::Not) || at(Tok::Minus) || at(Tok::Plus)) {
+            DepthGuard g(*this, line());
             int l = line();
             bool isNot = isKw(Kw::Not);
             bool isPlus = at(Tok::Plus);
@@ -728,7 +741,6 @@ private:
                 e->kind = EK::Unary;
                 e->line = l;
                 e->op = isNot ? Op::Not : Op::Neg;
-                e->height = operand->height + 1;
                 e->lhs = std::move(operand);
             }
         } else {
@@ -744,10 +756,6 @@ private:
             b->kind = EK::Binary;
             b->line = l;
             b->op = op;
-            // A long chain (a + b + c + ...) is parsed in a loop but makes a deep tree, which the
-            // compiler and the interpreter walk recursively: bound its height too.
-            b->height = 1 + std::max(e->height, r->height);
-            if (b->height > kMaxExpressionHeight) compileError(l, err::ParserStack, "expression too long");
             b->lhs = std::move(e);
             b->rhs = std::move(r);
             e = std::move(b);
@@ -757,6 +765,7 @@ private:
     void arguments(AExpr& e) {
         // '(' [expr {',' expr}] ')'
         int open = line();
+        DepthGuard g(*this, open);
         advance();
         e.parens = true;
         if (!at(Tok::RParen)) {
@@ -767,17 +776,14 @@ private:
         if (!accept(Tok::RParen))
             compileError(line(), err::Syntax, "')' expected (to close '(' at line " + std::to_string(open + 1) +
                                                   "), got " + describe(cur()));
-        for (const ExprPtr& a : e.args) e.height = std::max(e.height, a->height + 1);
-        if (e.height > kMaxExpressionHeight) compileError(open, err::ParserStack, "expression too long");
     }
 
     // postfix ::= primary {'.' name [args]}
     ExprPtr postfix() {
-        DepthGuard g(depth_, line());
         ExprPtr e = primary();
         int chain = 0;
         while (at(Tok::Dot)) {
-            if (++chain > kMaxNesting) compileError(line(), err::ParserStack, "member chain too long");
+            if (++chain > kMaxMemberChain) compileError(line(), err::ParserStack, "member chain too long");
             advance();
             auto m = std::make_unique<AExpr>();
             m->kind = EK::Name;
@@ -789,8 +795,6 @@ private:
             } else {
                 fail("a member name");
             }
-            m->height = e->height + 1;
-            if (m->height > kMaxExpressionHeight) compileError(m->line, err::ParserStack, "expression too long");
             m->lhs = std::move(e);
             if (at(Tok::LParen)) arguments(*m);
             e = std::move(m);
@@ -810,6 +814,7 @@ private:
             case Tok::Str: e->kind = EK::Str; e->text = t.text; advance(); return e;
             case Tok::LParen: {
                 int open = line();
+                DepthGuard g(*this, open);
                 advance();
                 ExprPtr inner = expr();
                 if (!accept(Tok::RParen))
@@ -848,6 +853,7 @@ private:
     const std::vector<Token>& t_;
     size_t pos_ = 0;
     int depth_ = 0;
+    NativeStackGuard stack_;
 };
 
 }  // namespace

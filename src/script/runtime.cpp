@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <new>
 
+#include "script/native_stack.h"
 #include "script/nodes.h"
 #include "script/script_exceptions.h"
 
@@ -74,6 +75,10 @@ void Runtime::startRun(uint64_t stepBudget) {
     depth = 0;
     pending = nullptr;
     top = stack.get();
+    nativeLimit = nativeStackLimit(currentFrame(), &nativeFloor);
+}
+
+uintptr_t threadStackLow() {
     // The thread's stack bounds do not change; reading them is slow, so once per thread.
     thread_local uintptr_t stackLow = 0;
     thread_local bool known = false;
@@ -87,15 +92,43 @@ void Runtime::startRun(uint64_t stepBudget) {
             pthread_attr_destroy(&attr);
         }
     }
-    nativeLimit = 0;
-    nativeFloor = 0;
-    uintptr_t here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
-    if (stackLow && here > stackLow) {
-        uintptr_t usable = here - stackLow;
-        uintptr_t reserve = std::max<uintptr_t>(usable / 4, std::min<uintptr_t>(usable / 2, 1u << 20));
-        nativeLimit = stackLow + reserve;
-        nativeFloor = stackLow + reserve / 2;
+    return stackLow;
+}
+
+uintptr_t nativeStackLimit(uintptr_t here, uintptr_t* floor) {
+    uintptr_t low = threadStackLow();
+    if (floor) *floor = 0;
+    if (!low || here <= low) return 0;
+    uintptr_t usable = here - low;
+    uintptr_t reserve = std::max<uintptr_t>(usable / 4, std::min<uintptr_t>(usable / 2, 1u << 20));
+    if (floor) *floor = low + reserve / 2;
+    return low + reserve;
+}
+
+Value ENode::finish(Frame& f, Value) { return eval(f); }  // never called: no left operand
+
+ENodePtr flattenChain(ENodePtr top, size_t atLeast) {
+    size_t length = 0;
+    for (ENode* n = top.get(); ENodePtr* l = n->leftOperand(); n = l->get()) ++length;
+    if (length < atLeast) return top;
+    std::vector<ENodePtr> steps;
+    steps.reserve(length);
+    ENodePtr n = std::move(top);
+    while (ENodePtr* l = n->leftOperand()) {
+        ENodePtr below = std::move(*l);
+        steps.push_back(std::move(n));
+        n = std::move(below);
     }
+    std::unique_ptr<ChainNode> chain;
+    if (auto* c = dynamic_cast<ChainNode*>(n.get())) {
+        chain.reset(c);
+        n.release();
+    } else {
+        chain = std::make_unique<ChainNode>();
+        chain->first = std::move(n);
+    }
+    chain->steps.insert(chain->steps.end(), std::make_move_iterator(steps.rbegin()), std::make_move_iterator(steps.rend()));
+    return chain;
 }
 
 void Runtime::onLimit() {

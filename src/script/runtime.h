@@ -26,15 +26,23 @@ struct Frame;
 
 enum class Flow : uint8_t { Normal, Return, ExitFor, ExitWhile, ExitDo, ContinueFor, ContinueWhile, ContinueDo };
 
+struct ENode;
+using ENodePtr = std::unique_ptr<ENode>;
+
 struct ENode {
     virtual ~ENode() = default;
     virtual Value eval(Frame& f) = 0;
+    // A node whose evaluation starts with one operand (the left one of an operator, the value a
+    // conversion converts) names it here, and finish() does the rest from that operand's value:
+    // eval(f) is finish(f, leftOperand()->eval(f)). A long left-leaning chain of such nodes is
+    // run by a ChainNode in a loop. Null for the other nodes.
+    virtual ENodePtr* leftOperand() { return nullptr; }
+    virtual Value finish(Frame& f, Value left);
 };
 struct SNode {
     virtual ~SNode() = default;
     virtual Flow exec(Frame& f) = 0;
 };
-using ENodePtr = std::unique_ptr<ENode>;
 using SNodePtr = std::unique_ptr<SNode>;
 
 struct HostMethod;

@@ -23,7 +23,7 @@ const Row kRows[] = {
     {"IntegerGivenAString", "Dim i As Integer\ni = \"x\"", 2, 1},
     {"ConditionNotBoolean", "If 1 Then\nEnd If", 2, 0},
     {"SelectOnArray", "Dim a(1) As Integer\nSelect Case a\nEnd Select", 3, 1},
-    {"NestedTooDeeply", "Dim a As Integer = " + std::string(300, '(') + "1" + std::string(300, ')'), 5, 0},
+    {"NestedTooDeeply", "Dim a As Integer = " + std::string(100000, '(') + "1" + std::string(100000, ')'), 5, 0},
     {"WrongParameterCount", "Function F(a As Integer) As Integer\nReturn a\nEnd Function\nDim x As Integer = F(1, 2)", 8, 3},
     {"NoOverloadForTypes", "Function F(a As Integer) As Integer\nReturn a\nEnd Function\nDim x As Integer = F(\"s\")", 9, 3},
     {"UndefinedVariable", "x = 5", 11, 0},
@@ -58,11 +58,27 @@ const Row kRows[] = {
     {"DuplicateMethod", "Sub S()\nEnd Sub\nSub S()\nEnd Sub", 93, 2},
     {"EndIfMissingAtEnd", "Dim a As Integer\nIf True Then\na = 1\n", 1, 1},
     {"NextMissingAtEnd", "Dim i As Integer\nFor i = 1 To 3\n", 1, 1},
-    {"OperatorChainTooLong", [] {
-         std::string s = "Dim a As Integer = 1";
-         for (int i = 0; i < 500; ++i) s += " + 1";
+    {"CallsNestedTooDeeply", [] {
+         std::string s = "Function F(a As Integer) As Integer\nReturn a\nEnd Function\nDim a As Integer = ";
+         for (int i = 0; i < 100000; ++i) s += "F(";
+         return s + "1" + std::string(100000, ')');
+     }(), 5, 3},
+    {"UnaryNestedTooDeeply", "Dim b As Boolean = " + [] {
+         std::string s;
+         for (int i = 0; i < 100000; ++i) s += "Not -";
          return s;
-     }(), 5, 0},
+     }() + "1", 5, 0},
+    {"BlocksNestedTooDeeply", [] {
+         std::string s = "Dim a As Integer\n";
+         for (int i = 0; i < 100000; ++i) s += "While a < 1\n";
+         for (int i = 0; i < 100000; ++i) s += "Wend\n";
+         return s;
+     }(), 5, 2002},
+    {"OneLineIfsNestedTooDeeply", [] {
+         std::string s = "Dim a As Integer\n";
+         for (int i = 0; i < 100000; ++i) s += "If a = 0 Then ";
+         return s + "a = 1";
+     }(), 5, 1},
     {"InactiveBranchIgnored", "#if TargetWin32\nthis is not code\n#else\nDim a As Integer = z\n#endif", 11, 3},
 };
 
