@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTemporaryDir>
@@ -39,6 +41,22 @@ void closeWindow(Window1* window)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Times 'fill' on a fresh shown window, painted afterwards; making and closing the window is left
+// out of the time.
+void timeFilled(benchmark::State& state, const std::function<void(Window1*)>& fill)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        Window1* window = openWindow();
+        state.ResumeTiming();
+        fill(window);
+        window->widget()->repaint();
+        state.PauseTiming();
+        closeWindow(window);
+        state.ResumeTiming();
+    }
+}
+
 void typeKey(QWidget* widget, Qt::Key key, const QString& text)
 {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -57,20 +75,13 @@ void BM_Open10MB(benchmark::State& state)
         file.write(tenMegabytes());
     }
     auto file = std::make_shared<FolderItem>(path);
-    for (auto _ : state) {
-        state.PauseTiming();
-        Window1* window = openWindow();
-        state.ResumeTiming();
+    timeFilled(state, [&](Window1* window) {
         QString text;
         TextEncoding encoding = TextEncoding::UTF8;
         if (!ReadDocument(*file, text, encoding))
             state.SkipWithError("not read");
         window->LoadDocument(file, text, encoding);
-        window->widget()->repaint();
-        state.PauseTiming();
-        closeWindow(window);
-        state.ResumeTiming();
-    }
+    });
 }
 
 void BM_Keystroke10MB(benchmark::State& state)
@@ -93,16 +104,7 @@ void BM_Keystroke10MB(benchmark::State& state)
 void BM_ShowMillionCharacterLine(benchmark::State& state)
 {
     const QString line = QString(1000 * 1000, u'7');
-    for (auto _ : state) {
-        state.PauseTiming();
-        Window1* window = openWindow();
-        state.ResumeTiming();
-        window->TextAreaScript()->SetText(line);
-        window->widget()->repaint();
-        state.PauseTiming();
-        closeWindow(window);
-        state.ResumeTiming();
-    }
+    timeFilled(state, [&](Window1* window) { window->TextAreaScript()->SetText(line); });
 }
 
 void BM_KeystrokeInMillionCharacterLine(benchmark::State& state)
@@ -125,16 +127,7 @@ void BM_ShowThreeMillionFigureValues(benchmark::State& state)
 {
     const QString value = QStringLiteral("-1.") + QString(1000 * 1000, u'3');
     const QString column = value + u'\n' + value + u'\n' + value + u'\n';
-    for (auto _ : state) {
-        state.PauseTiming();
-        Window1* window = openWindow();
-        state.ResumeTiming();
-        window->TextAreax()->SetText(column);
-        window->widget()->repaint();
-        state.PauseTiming();
-        closeWindow(window);
-        state.ResumeTiming();
-    }
+    timeFilled(state, [&](Window1* window) { window->TextAreax()->SetText(column); });
 }
 
 }  // namespace
