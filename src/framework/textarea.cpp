@@ -12,6 +12,8 @@
 #include <QTextDocument>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 // The line end that closes a block is kept as its user state; the default (no state) is the
@@ -94,8 +96,14 @@ public:
 
 protected:
     // A file drag carries its URLs and often a text form of them too: files are taken only as file
-    // drops of an accepted type and are never pasted as text.
-    static bool carriesFiles(const QMimeData* data) { return data && data->hasUrls(); }
+    // drops of an accepted type and are never dropped in as text.
+    static bool carriesFiles(const QMimeData* data)
+    {
+        if (!data || !data->hasUrls())
+            return false;
+        const QList<QUrl> urls = data->urls();
+        return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
+    }
 
     void dragEnterEvent(QDragEnterEvent* event) override
     {
@@ -130,16 +138,12 @@ protected:
         m_owner->drop(event->mimeData(), static_cast<int>(event->dropAction()));
     }
 
+    // Pasted or dropped text (a file drop never comes here).
     void insertFromMimeData(const QMimeData* source) override
     {
-        if (isReadOnly() || !source || carriesFiles(source) || !source->hasText())
+        if (isReadOnly() || !source || !source->hasText())
             return;
         insertLines(source->text());
-    }
-
-    bool canInsertFromMimeData(const QMimeData* source) const override
-    {
-        return source && source->hasText() && !carriesFiles(source);
     }
 
     void keyPressEvent(QKeyEvent* event) override
