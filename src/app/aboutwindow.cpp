@@ -20,6 +20,13 @@ void AboutWindow::Layout()
     SetHasBackColor(true);
     SetBackColor(QColor(0xFF, 0xFF, 0xFF));
     SetVisible(true);
+    SetCloseOnEscape(true);
+}
+
+// File > Close (Cmd+W) closes this window when it is in front.
+void AboutWindow::AddMenuHandlers()
+{
+    AddMenuHandler(QStringLiteral("FileClose"), [this] { return Close(), true; });
 }
 
 void AboutWindow::CreateControls() { _CreateControls0(); }

@@ -9,6 +9,7 @@ class AboutWindow : public Window {
 public:
     void Layout() override;
     void CreateControls() override;
+    void AddMenuHandlers() override;
     void _CreateControls0();
 
     RoundRectangle* RoundRectangle1() const;

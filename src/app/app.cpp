@@ -134,6 +134,9 @@ void App::Event_EnableMenuItems()
     menuEntry<MenuItem>(this, "FileOpen")->SetEnabled(true);
 }
 
+// A request loads into the default main window; once that window holds the document of an earlier
+// request, each further one (several files on the command line) opens in a new window, so none
+// replaces another.
 void App::Event_OpenDocument(FolderItemPtr item)
 {
     if (!item) {
@@ -141,16 +144,20 @@ void App::Event_OpenDocument(FolderItemPtr item)
         return;
     }
     QString text;
-    if (!ReadDocument(*item, text))
+    TextEncoding encoding = TextEncoding::UTF8;
+    if (!ReadDocument(*item, text, encoding))
         return;
+    auto* loaded = static_cast<Window1*>(m_requestWindow.data());
+    if (loaded && loaded->IsOpen() && loaded->myFile) {
+        openInNewWindow(item, text, encoding);
+        return;
+    }
     const QList<Window*> before = Window::OpenWindows();
     Window1* window = Window1ImplicitInstance();
     if (!before.contains(window))
         ++myWindowCount; // a default window made for this request is as open as any other
-    window->TextAreaScript()->SetText(text);
-    window->myFile = item;
-    window->SetTitle(item->Name());
-    window->isChanged = false;
+    window->LoadDocument(item, text, encoding);
+    m_requestWindow = window;
 }
 
 bool App::_HelpNewtonsMethodHelp_Action()
@@ -181,14 +188,17 @@ bool App::_FileOpen_Action()
     if (!file)
         return true;
     QString text;
-    if (!ReadDocument(*file, text))
+    TextEncoding encoding = TextEncoding::UTF8;
+    if (!ReadDocument(*file, text, encoding))
         return true;
+    openInNewWindow(file, text, encoding);
+    return true;
+}
+
+void App::openInNewWindow(const FolderItemPtr& file, const QString& text, TextEncoding encoding)
+{
     Window1* window = Window::Make<Window1>();
-    window->myFile = file;
-    window->TextAreaScript()->SetText(text);
-    window->SetTitle(file->Name());
-    window->isChanged = false;
+    window->LoadDocument(file, text, encoding);
     ++myWindowCount;
     window->Show();
-    return true;
 }

@@ -9,7 +9,9 @@
 
 #include "framework/application.h"
 #include "framework/folderitem.h"
+#include "framework/window.h"
 
+#include <QPointer>
 #include <QStringList>
 
 #include <cstdint>
@@ -30,6 +32,10 @@ public:
     bool _AppleAbout_Action();
     bool _FileNew_Action();
     bool _FileOpen_Action();
+
+private:
+    void openInNewWindow(const FolderItemPtr& file, const QString& text, TextEncoding encoding);
+    QPointer<Window> m_requestWindow; // the default main window an open request loaded into
 };
 
 // The registered application object, as an App (NilObjectException when there is none).

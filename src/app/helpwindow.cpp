@@ -60,6 +60,13 @@ void HelpWindow::Layout()
     SetHasBackColor(true);
     SetBackColor(QColor(0xFF, 0xFF, 0xFF));
     SetVisible(true);
+    SetCloseOnEscape(true);
+}
+
+// File > Close (Cmd+W) closes this window when it is in front.
+void HelpWindow::AddMenuHandlers()
+{
+    AddMenuHandler(QStringLiteral("FileClose"), [this] { return Close(), true; });
 }
 
 void HelpWindow::CreateControls() { _CreateControls0(); }

@@ -14,6 +14,7 @@ class HelpWindow : public Window {
 public:
     void Layout() override;
     void CreateControls() override;
+    void AddMenuHandlers() override;
     void _CreateControls0();
 
     TextArea* TextAreaHelp() const;

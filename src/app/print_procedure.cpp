@@ -1,5 +1,7 @@
 #include "app/print_procedure.h"
 
+#include "framework/modal.h"
+
 void RunPrintRequest(Window* parent, const PrintJob& doPrinting)
 {
     PrinterSetup ps;
@@ -9,6 +11,10 @@ void RunPrintRequest(Window* parent, const PrintJob& doPrinting)
     if (!g)
         return;
     doPrinting(g, ps);
+    if (!g->hasOutput()) { // the whole range lies after the end of the text
+        g->discard();
+        MsgBox(QStringLiteral("Nothing was printed: the chosen pages lie beyond the end of the text."));
+    }
     // The job goes to the printer when the last reference to g goes, here.
 }
 

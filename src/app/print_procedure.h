@@ -14,7 +14,8 @@ class Window;
 using PrintJob = std::function<void(const std::shared_ptr<Graphics>& g, const PrinterSetup& ps)>;
 
 // A new page setup, its dialog and the printer dialog for 'parent'; 'doPrinting' runs when both
-// were confirmed. Nothing happens after a cancel.
+// were confirmed. Nothing happens after a cancel. When the range held no page of the text,
+// nothing is sent (no blank page) and a message says so.
 void RunPrintRequest(Window* parent, const PrintJob& doPrinting);
 
 // Calls 'printOneCopy' Copies times (none when Copies is 0 or less, or g or ps is missing).

@@ -4,18 +4,20 @@
 
 namespace {
 
-// The three buttons: name, left edge, caption; "Save" is the default button.
+// The three buttons: name, left edge, caption; "Save" is the default button (Return, when no
+// button has the focus), "Cancel" the cancel button (Escape).
 struct ButtonRow {
     const char* name;
     int left;
     const char* caption;
     bool isDefault;
+    bool isCancel;
 };
 
 constexpr ButtonRow kButtons[] = {
-    {"PushButton1", 20, "Don't Save", false},
-    {"PushButton2", 122, "Cancel", false},
-    {"PushButton3", 224, "Save", true},
+    {"PushButton1", 20, "Don't Save", false, false},
+    {"PushButton2", 122, "Cancel", false, true},
+    {"PushButton3", 224, "Save", true, false},
 };
 
 void setSystemFont(RectControl* control)
@@ -89,7 +91,7 @@ void saveChanges::_CreateControls0()
         setSystemFont(button);
         button->SetCaption(QString::fromUtf8(row.caption));
         button->SetDefault(row.isDefault);
-        button->SetCancel(false);
+        button->SetCancel(row.isCancel);
         button->SetTabIndex(tabIndex++);
     }
     PushButton1()->Action.connect([this](PushButton* b) { PushButton1_Action(b); });

@@ -42,6 +42,7 @@ public:
     int32_t numLinesPrefix = 0;   // lines of the script library's prefix, counted when opened
     bool isChanged = false;       // the equations changed since they were loaded or saved
     FolderItemPtr myFile;         // the document file; nil until opened from or saved to one
+    TextEncoding myEncoding = TextEncoding::UTF8; // the document file's encoding, kept on save
 
     // Build hooks.
     void Layout() override;
@@ -128,6 +129,10 @@ public:
     void Newton(BigFloatMatrix& jacobian);
 
     void MySaveAs();
+    // Sets isChanged and the title's changed mark with it.
+    void SetChanged(bool changed);
+    // Puts the text of 'file', read in 'encoding', into the window as its document.
+    void LoadDocument(const FolderItemPtr& file, const QString& text, TextEncoding encoding);
 
     // Gauss-Jordan inversion with full pivoting; sets det (the solver core).
     void matInv(BigFloatMatrix& matrix);

@@ -64,15 +64,28 @@ void Window1::TextAreaScript_DropObject(TextArea*, DragItem* item, int)
         return;
     }
     QString text;
-    if (!ReadDocument(*file, text))
+    TextEncoding encoding = TextEncoding::UTF8;
+    if (!ReadDocument(*file, text, encoding))
         return;
-    myFile = file;
-    TextAreaScript()->SetText(text);
-    SetTitle(file->Name());
-    isChanged = false;
+    LoadDocument(file, text, encoding);
 }
 
-void Window1::TextAreaScript_TextChange(TextArea*) { isChanged = true; }
+void Window1::LoadDocument(const FolderItemPtr& file, const QString& text, TextEncoding encoding)
+{
+    myFile = file;
+    myEncoding = encoding;
+    TextAreaScript()->SetText(text);
+    SetTitle(file->Name());
+    SetChanged(false);
+}
+
+void Window1::SetChanged(bool changed)
+{
+    isChanged = changed;
+    SetModified(changed);
+}
+
+void Window1::TextAreaScript_TextChange(TextArea*) { SetChanged(true); }
 
 bool Window1::_FileClose_Action()
 {
@@ -83,8 +96,8 @@ bool Window1::_FileClose_Action()
 bool Window1::_FileSave_Action()
 {
     if (myFile) {
-        if (WriteDocument(*myFile, TextAreaScript()->Text()))
-            isChanged = false;
+        if (WriteDocument(*myFile, TextAreaScript()->Text(), myEncoding))
+            SetChanged(false);
     } else {
         MySaveAs();
     }
@@ -105,12 +118,12 @@ void Window1::MySaveAs()
     myFile = GetSaveFolderItem(QString(), QStringLiteral("Untitled.txt"));
     if (!myFile)
         return;
-    if (!WriteDocument(*myFile, TextAreaScript()->Text())) {
+    if (!WriteDocument(*myFile, TextAreaScript()->Text(), myEncoding)) {
         myFile = previous;
         return;
     }
     SetTitle(myFile->Name());
-    isChanged = false;
+    SetChanged(false);
 }
 
 // The save prompt. "Cancel", or closing the dialog without an answer, keeps the window; "Don't Save" lets it close; "Save" lets it close
@@ -135,8 +148,8 @@ bool Window1::Event_CancelClose(bool)
         keepOpen = true;
     } else if (answer == 2) {
         if (myFile) {
-            if (WriteDocument(*myFile, TextAreaScript()->Text()))
-                isChanged = false;
+            if (WriteDocument(*myFile, TextAreaScript()->Text(), myEncoding))
+                SetChanged(false);
         } else {
             MySaveAs();
         }

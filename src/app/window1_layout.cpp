@@ -22,12 +22,12 @@ namespace {
 const QColor kBlack(0, 0, 0);
 const QColor kWhite(255, 255, 255);
 
-// The sample equations and the starting estimates, with the carriage-return line ends a document
-// of the original platform carries.
+// The sample equations, with the platform's line ends, so a saved document reads as lines in
+// other tools; the starting estimates, with carriage-return line ends.
 const QString kSampleEquations = QStringLiteral(
-    "f(0) = x(0)^3 - 2*x(1)^2 + 3*x(2) - 2\r"
-    "f(1) = x(1)^3 + 4*x(2)^2 - 7*x(0) - 23\r"
-    "f(2) = x(2)^3 - 3*x(0)^2 - 8*x(1) - 76\r");
+    "f(0) = x(0)^3 - 2*x(1)^2 + 3*x(2) - 2\n"
+    "f(1) = x(1)^3 + 4*x(2)^2 - 7*x(0) - 23\n"
+    "f(2) = x(2)^3 - 3*x(0)^2 - 8*x(1) - 76\n");
 const QString kInitialEstimates = QStringLiteral("1\r1\r1\r");
 
 struct Place {
@@ -181,12 +181,14 @@ void Window1::_CreateControls0()
 
     AddControl<TextArea>(QStringLiteral("TextAreax"));
     applyTextArea(TextAreax(), {540, 360, 567, 160}, true, tab++, kInitialEstimates);
+    TextAreax()->SetWrapAnywhere(true); // a long value fills its lines from its sign and first digits
 
     AddControl<Label>(QStringLiteral("Label3"));
     applyLabel(Label3(), {462, 526, 96, 20}, tab++, QStringLiteral("current f():"));
 
     AddControl<TextArea>(QStringLiteral("TextAreaf"));
     applyTextArea(TextAreaf(), {540, 529, 567, 160}, true, tab++, QString());
+    TextAreaf()->SetWrapAnywhere(true);
 
     AddControl<PushButton>(QStringLiteral("PushButton3"));
     applyPushButton(PushButton3(), {240, 500, 150, 20}, tab++, QStringLiteral("Iterate"));

@@ -5,9 +5,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QPointer>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QTimer>
 
 namespace {
@@ -18,8 +21,40 @@ Application* g_application = nullptr;
 QWidget* focusedTextControl()
 {
     QWidget* focus = QApplication::focusWidget();
-    if (qobject_cast<QTextEdit*>(focus) || qobject_cast<QLineEdit*>(focus))
+    if (qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QLineEdit*>(focus))
         return focus;
+    return nullptr;
+}
+
+// The Window whose Qt window holds 'object', or null.
+Window* windowOf(QObject* object)
+{
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (!widget)
+        return nullptr;
+    QWidget* top = widget->window();
+    for (Window* window : Window::OpenWindows())
+        if (window->widget() == top)
+            return window;
+    return nullptr;
+}
+
+// A key that may be a menu shortcut: one pressed with Ctrl, Alt or Meta.
+bool mayBeShortcut(const QKeyEvent& key)
+{
+    return (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
+}
+
+// The entry of 'item' (at any depth) whose shortcut is 'keys', or null.
+MenuItem* entryWithShortcut(MenuItem* item, const QKeySequence& keys)
+{
+    for (int i = 0; i < item->Count(); ++i) {
+        MenuItem* child = item->Item(i);
+        if (!child->KeyboardShortcut().isEmpty() && QKeySequence(MenuItem::qtShortcut(child->KeyboardShortcut())) == keys)
+            return child;
+        if (MenuItem* found = entryWithShortcut(child, keys))
+            return found;
+    }
     return nullptr;
 }
 
@@ -36,6 +71,8 @@ Application::Application()
     if (g_application)
         throw RuntimeException("an application object exists already");
     g_application = this;
+    if (QCoreApplication* core = QCoreApplication::instance())
+        core->installEventFilter(this);
 }
 
 Application::~Application()
@@ -65,6 +102,38 @@ void Application::windowClosed()
 }
 
 Application* Application::Instance() { return g_application; }
+
+bool Application::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::ShortcutOverride || type == QEvent::KeyPress) && m_menuBar && watched->isWidgetType()) {
+        const auto& key = static_cast<const QKeyEvent&>(*event);
+        if (mayBeShortcut(key)) {
+            if (Window* window = windowOf(watched)) {
+                if (type == QEvent::ShortcutOverride)
+                    UpdateMenuItems(window); // the menus' shortcuts act on this window
+                else if (!window->GetMenuBar() && runShortcut(window, key))
+                    return true;
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// Carries out the entry of the shared bar whose shortcut 'key' is, for 'window'; False when no
+// enabled entry has it.
+bool Application::runShortcut(Window* window, const QKeyEvent& key)
+{
+    const QKeySequence keys(key.keyCombination());
+    MenuItem* item = entryWithShortcut(m_menuBar, keys);
+    if (!item)
+        return false;
+    UpdateMenuItems(window);
+    if (!item->Enabled())
+        return false;
+    DoMenu(item->Name(), window);
+    return true;
+}
 
 void Application::AddMenuHandler(const QString& itemName, std::function<bool()> handler)
 {
@@ -172,7 +241,7 @@ int Application::Run(const std::function<void()>& openDefaultWindow, const QStri
 bool CanRunEditCommand(const QString& itemName)
 {
     QWidget* focus = focusedTextControl();
-    if (auto* edit = qobject_cast<QTextEdit*>(focus)) {
+    if (auto* edit = qobject_cast<QPlainTextEdit*>(focus)) {
         const bool writable = !edit->isReadOnly();
         const bool selection = edit->textCursor().hasSelection();
         if (itemName == QLatin1String("EditUndo")) return writable && edit->document()->isUndoAvailable();
@@ -199,7 +268,7 @@ bool RunEditCommand(const QString& itemName)
     if (!CanRunEditCommand(itemName))
         return false;
     QWidget* focus = focusedTextControl();
-    if (auto* edit = qobject_cast<QTextEdit*>(focus)) {
+    if (auto* edit = qobject_cast<QPlainTextEdit*>(focus)) {
         if (itemName == QLatin1String("EditUndo")) edit->undo();
         else if (itemName == QLatin1String("EditCut")) edit->cut();
         else if (itemName == QLatin1String("EditCopy")) edit->copy();

@@ -3,7 +3,10 @@
 // handlers and its events. Menu commands go to the front window's handler first, then to the
 // application's, then to the framework's own (Quit and the Edit commands). Before the menus are
 // used, AutoEnable entries are enabled when something can carry them out, then the front window's
-// and the application's EnableMenuItems events run.
+// and the application's EnableMenuItems events run. The enabling follows the active window: it is
+// recomputed when a window becomes active and before a shortcut key is dispatched, so a shortcut
+// acts on the window in front. A window without a menu bar of its own (a help window, an about
+// box) still takes the bar's shortcuts, as a menu bar shared by the whole application does.
 
 #include "folderitem.h"
 
@@ -56,9 +59,13 @@ protected:
     virtual void Event_EnableMenuItems() {}
     virtual void Event_OpenDocument(FolderItemPtr item) {}
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     friend class Window;
     void windowClosed();
+    bool runShortcut(Window* window, const class QKeyEvent& key);
     void enableItems(MenuItem* item, Window* front);
     bool runEditCommand(const QString& itemName);
 

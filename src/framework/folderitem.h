@@ -37,23 +37,37 @@ public:
     bool Delete() const;
 
     const QString& path() const { return m_path; }
+    // Whether the folder holding this item lets new files be made in it.
+    bool ParentWritable() const;
 
 private:
     QString m_path;
 };
 
+// How a text file's bytes stand for its characters. Latin-1 takes every byte as the character
+// of the same code, so any file reads and writes back byte for byte.
+enum class TextEncoding { UTF8, Latin1 };
+
 // The whole content of a text file, read at once.
 class TextInputStream {
 public:
-    // Opens 'file' for reading; raises IOException when it cannot be opened.
-    static std::unique_ptr<TextInputStream> Open(const FolderItem& file);
+    static constexpr qint64 kNoLimit = -1;
 
-    // The file's text, decoded as UTF-8; line ends are left exactly as they are.
+    // Opens 'file' for reading and reads it; raises IOException when it cannot be opened, is not
+    // a regular file (a device or a pipe may never end), holds more than 'maxBytes' bytes or
+    // cannot be read whole (memory included).
+    static std::unique_ptr<TextInputStream> Open(const FolderItem& file, qint64 maxBytes = kNoLimit);
+
+    // The file's text, line ends left exactly as they are: UTF-8 when the bytes are valid UTF-8,
+    // else Latin-1 (see Encoding).
     QString ReadAll();
+    // The encoding ReadAll decoded the file in.
+    TextEncoding Encoding() const { return m_encoding; }
     void Close();
 
 private:
     QByteArray m_bytes;
+    TextEncoding m_encoding = TextEncoding::UTF8;
     bool m_read = false;
 };
 
@@ -64,14 +78,17 @@ public:
     static std::unique_ptr<TextOutputStream> Create(const FolderItem& file);
     ~TextOutputStream(); // without Close, the new content is discarded and the old file kept
 
-    // Writes 'text' as UTF-8, with no line-end conversion; raises IOException on failure.
+    // Writes 'text' in the stream's encoding (UTF-8 unless set), with no line-end conversion;
+    // raises IOException on failure, and when a character has no Latin-1 code.
     void Write(const QString& text);
+    void SetEncoding(TextEncoding encoding) { m_encoding = encoding; }
     // Replaces the file by what was written; raises IOException when that fails.
     void Close();
 
 private:
     explicit TextOutputStream(const QString& path);
     QSaveFile m_file;
+    TextEncoding m_encoding = TextEncoding::UTF8;
     bool m_closed = false;
 };
 

@@ -45,6 +45,8 @@ Graphics::Graphics(std::shared_ptr<QPrinter> printer)
 
 Graphics::~Graphics()
 {
+    if (m_discarded)
+        return;
     if (!m_pageOperations.empty() || m_pagesPrinted == 0)
         flushPage();
     if (m_painter)
@@ -117,7 +119,6 @@ std::shared_ptr<Graphics> OpenPrinterDialog(PrinterSetup& setup, Window* parent)
 StyledTextPrinter::StyledTextPrinter(std::shared_ptr<Graphics> g, const QTextDocument& document, int width)
     : m_graphics(std::move(g))
     , m_document(document.clone())
-    , m_width(width)
 {
     m_document->setDefaultFont(document.defaultFont());
     m_document->setDocumentMargin(0);
@@ -151,13 +152,22 @@ void StyledTextPrinter::DrawBlock(int x, int y, int height)
     if (!m_graphics)
         return;
     std::shared_ptr<QTextDocument> document = m_document;
-    const int width = m_width;
-    m_graphics->draw([document, x, y, top, end, width](QPainter& painter) {
+    m_graphics->draw([document, x, y, top, end](QPainter& painter) {
         painter.translate(x, y - top);
-        const QRectF clip(0, top, width, end - top);
-        painter.setClipRect(clip);
-        document->drawContents(&painter, clip);
+        DrawTextBand(painter, *document, top, end);
     });
+}
+
+void DrawTextBand(QPainter& painter, const QTextDocument& document, double top, double bottom)
+{
+    constexpr double kEdge = 0.5; // less than any line's height
+    const QRectF band(0, top, document.textWidth(), bottom - top);
+    painter.setClipRect(band);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, painter.pen().color());
+    // The layout draws every line that meets its clip, edges included.
+    context.clip = band.adjusted(0, kEdge, 0, -kEdge);
+    document.documentLayout()->draw(&painter, context);
 }
 
 bool StyledTextPrinter::Eof() const

@@ -64,6 +64,10 @@ public:
 
     // Pages sent to the printer so far.
     int pagesPrinted() const { return m_pagesPrinted; }
+    // Whether anything was drawn: pages sent, or drawing on the current page.
+    bool hasOutput() const { return m_pagesPrinted > 0 || !m_pageOperations.empty(); }
+    // Ends the job without sending anything (no blank page); only before anything was sent.
+    void discard() { m_discarded = m_pagesPrinted == 0; }
 
 private:
     friend class StyledTextPrinter;
@@ -77,7 +81,13 @@ private:
     int m_lastPage = std::numeric_limits<int>::max();
     int m_pagesPrinted = 0;
     bool m_newPageBeforeNextDraw = false;
+    bool m_discarded = false;
 };
+
+// Draws the lines of 'document' (laid out at its text width) that lie between 'top' and 'bottom',
+// in document coordinates, clipped to that band. A line that only touches the band's edges is not
+// drawn at all: drawn and clipped away, its text would still be in a PDF, found twice by a search.
+void DrawTextBand(QPainter& painter, const QTextDocument& document, double top, double bottom);
 
 // Shows the printer dialog for the page setup 'setup'; the job's Graphics, or null when cancelled.
 std::shared_ptr<Graphics> OpenPrinterDialog(PrinterSetup& setup, Window* parent = nullptr);
@@ -98,5 +108,4 @@ private:
     std::shared_ptr<QTextDocument> m_document;
     std::vector<double> m_lineBottoms; // in document coordinates, ascending
     double m_position = 0;
-    int m_width;
 };

@@ -8,63 +8,102 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
-// Line ends are kept as the user state of the block they close.
-enum LineEnd { kNoEnd = -1, kCR = 1, kLF = 2, kCRLF = 3, kParagraph = 4 };
+// The line end that closes a block is kept as its user state; the default (no state) is the
+// platform's line end, so only texts with CR or CR LF ends need any.
+enum LineEnd { kDefaultEnd = -1, kCR = 1, kCRLF = 3 };
 
-QString lineEndText(int code, const QString& fallback)
+// The line ends of 'text' that are not the platform's, by line: line i of the text (counted from
+// 0) ends in ends[i]. Empty when every line ends in the platform's line end.
+QList<int> foreignLineEnds(const QString& text)
 {
-    switch (code) {
-    case kCR: return QStringLiteral("\r");
-    case kLF: return QStringLiteral("\n");
-    case kCRLF: return QStringLiteral("\r\n");
-    case kParagraph: return QString(QChar::ParagraphSeparator);
-    default: return fallback;
-    }
-}
-
-int lineEndCode(const QString& end)
-{
-    if (end == QLatin1String("\r\n")) return kCRLF;
-    if (end == QLatin1String("\r")) return kCR;
-    if (end == QLatin1String("\n")) return kLF;
-    return kParagraph;
-}
-
-// Splits 'text' into its lines and the end of each line but the last.
-void splitLines(const QString& text, QStringList& lines, QList<int>& ends)
-{
-    qsizetype start = 0;
+    QList<int> ends;
+    bool foreign = false;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (c != u'\r' && c != u'\n' && c != QChar::ParagraphSeparator)
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
-            ends.append(kCRLF);
-            ++i;
-        } else {
-            ends.append(lineEndCode(QString(c)));
+        if (c == u'\r') {
+            const bool crlf = i + 1 < text.size() && text[i + 1] == u'\n';
+            ends.append(crlf ? kCRLF : kCR);
+            foreign = true;
+            if (crlf)
+                ++i;
+        } else if (c == u'\n' || c == QChar::ParagraphSeparator) {
+            ends.append(kDefaultEnd);
         }
-        start = i + 1;
     }
-    lines.append(text.mid(start));
+    if (!foreign)
+        ends.clear();
+    return ends;
+}
+
+void appendLineEnd(QString& text, int code)
+{
+    switch (code) {
+    case kCR: text += u'\r'; break;
+    case kCRLF: text += QLatin1String("\r\n"); break;
+    default: text += EndOfLine(); break;
+    }
+}
+
+// Every break the editor shows inside a line (U+2028, U+2029) as the platform's line end.
+QString withLineEnds(QString line)
+{
+    if (line.contains(QChar::LineSeparator) || line.contains(QChar::ParagraphSeparator)) {
+        const QString end = EndOfLine();
+        line.replace(QChar::LineSeparator, end);
+        line.replace(QChar::ParagraphSeparator, end);
+    }
+    return line;
 }
 
 } // namespace
 
-// The Qt editor: hands file drops and keys to its TextArea.
-class TextAreaEdit : public QTextEdit {
+// The Qt editor: hands file drops and keys to its TextArea and makes every line break it inserts
+// a line of its own that ends in the platform's line end.
+class TextAreaEdit : public QPlainTextEdit {
 public:
-    TextAreaEdit(QWidget* parent, TextArea* owner) : QTextEdit(parent), m_owner(owner) {}
+    TextAreaEdit(QWidget* parent, TextArea* owner) : QPlainTextEdit(parent), m_owner(owner) {}
+
+    // Inserts 'text' at the cursor in place of the selection. The line end the cursor's line had
+    // stays at the end of that line's last part; each break inserted is the platform's.
+    void insertLines(const QString& text)
+    {
+        QTextCursor cursor = textCursor();
+        cursor.beginEditBlock();
+        cursor.removeSelectedText();
+        QTextBlock first = cursor.block();
+        const int end = first.userState();
+        QString lines = text;
+        lines.replace(QChar::LineSeparator, u'\n');
+        cursor.insertText(lines);
+        QTextBlock last = cursor.block();
+        if (last != first) {
+            for (QTextBlock block = first; block.isValid() && block != last; block = block.next())
+                block.setUserState(kDefaultEnd);
+            last.setUserState(end);
+        }
+        cursor.endEditBlock();
+        setTextCursor(cursor);
+        ensureCursorVisible();
+    }
 
 protected:
-    // Files are taken only as file drops of an accepted type; they are never pasted as text.
-    static bool carriesFiles(const QMimeData* data) { return data && data->hasUrls() && !data->hasFormat(QStringLiteral("text/plain")); }
+    // A file drag carries its URLs and often a text form of them too: files are taken only as file
+    // drops of an accepted type and are never dropped in as text.
+    static bool carriesFiles(const QMimeData* data)
+    {
+        if (!data || !data->hasUrls())
+            return false;
+        const QList<QUrl> urls = data->urls();
+        return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
+    }
 
     void dragEnterEvent(QDragEnterEvent* event) override
     {
@@ -73,7 +112,7 @@ protected:
         else if (carriesFiles(event->mimeData()))
             event->ignore();
         else
-            QTextEdit::dragEnterEvent(event);
+            QPlainTextEdit::dragEnterEvent(event);
     }
 
     void dragMoveEvent(QDragMoveEvent* event) override
@@ -83,7 +122,7 @@ protected:
         else if (carriesFiles(event->mimeData()))
             event->ignore();
         else
-            QTextEdit::dragMoveEvent(event);
+            QPlainTextEdit::dragMoveEvent(event);
     }
 
     void dropEvent(QDropEvent* event) override
@@ -92,18 +131,33 @@ protected:
             if (carriesFiles(event->mimeData()))
                 event->ignore();
             else
-                QTextEdit::dropEvent(event);
+                QPlainTextEdit::dropEvent(event);
             return;
         }
         event->acceptProposedAction();
         m_owner->drop(event->mimeData(), static_cast<int>(event->dropAction()));
     }
 
+    // Pasted or dropped text (a file drop never comes here).
+    void insertFromMimeData(const QMimeData* source) override
+    {
+        if (isReadOnly() || !source || !source->hasText())
+            return;
+        insertLines(source->text());
+    }
+
     void keyPressEvent(QKeyEvent* event) override
     {
         if (m_owner->KeyDown(m_owner, event->text()))
             return;
-        QTextEdit::keyPressEvent(event);
+        const bool lineBreak = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            && (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier;
+        if (lineBreak && !isReadOnly()) {
+            insertLines(QStringLiteral("\n"));
+            event->accept();
+            return;
+        }
+        QPlainTextEdit::keyPressEvent(event);
     }
 
 private:
@@ -113,44 +167,64 @@ private:
 TextArea::TextArea(QWidget* parent)
     : RectControl(new TextAreaEdit(parent, this))
     , m_edit(static_cast<TextAreaEdit*>(widget()))
-    , m_newLineEnd(EndOfLine())
 {
-    m_edit->setAcceptRichText(false);
     m_edit->setTabChangesFocus(true);
     m_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QObject::connect(m_edit->document(), &QTextDocument::contentsChanged, m_edit, [this] { documentChanged(); });
+    m_edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    applyInactivePalette();
+    QObject::connect(m_edit->document(), &QTextDocument::contentsChange, m_edit,
+                     [this](int position, int removed, int added) { contentsChanged(position, removed, added); });
 }
 
-QTextEdit* TextArea::edit() const { return m_edit; }
+QPlainTextEdit* TextArea::edit() const { return m_edit; }
 
 QString TextArea::Text() const
 {
-    QString text;
     const QTextDocument* document = m_edit->document();
+    QString text;
+    text.reserve(document->characterCount());
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        text += block.text();
+        text += withLineEnds(block.text());
         if (block.next().isValid())
-            text += lineEndText(block.userState(), m_newLineEnd);
+            appendLineEnd(text, block.userState());
     }
     return text;
 }
 
 void TextArea::SetText(const QString& text)
 {
-    QStringList lines;
-    QList<int> ends;
-    splitLines(text, lines, ends);
-    m_newLineEnd = ends.isEmpty() ? EndOfLine() : lineEndText(ends.first(), EndOfLine());
-
+    const bool changed = text != Text();
+    const QList<int> ends = foreignLineEnds(text);
     m_settingText = true;
-    m_edit->setPlainText(lines.join(u'\n'));
-    QTextBlock block = m_edit->document()->begin();
-    for (int end : ends) {
-        block.setUserState(end);
-        block = block.next();
+    m_longLines = false;
+    noteLongText(text);
+    m_edit->setPlainText(text); // CR, LF, CR LF and U+2029 each end a block
+    if (!ends.isEmpty()) {
+        QTextBlock block = m_edit->document()->begin();
+        for (int end : ends) {
+            block.setUserState(end);
+            block = block.next();
+        }
     }
     m_settingText = false;
-    documentChanged();
+    if (changed)
+        TextChange(this);
+}
+
+// Chooses the wrapping for 'text' before it is laid out.
+void TextArea::noteLongText(const QString& text)
+{
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == u'\n' || text[i] == u'\r' || text[i] == QChar::ParagraphSeparator) {
+            if (i - start >= kLongLine) {
+                m_longLines = true;
+                break;
+            }
+            start = i + 1;
+        }
+    }
+    applyWrap();
 }
 
 void TextArea::AppendText(const QString& text)
@@ -158,14 +232,11 @@ void TextArea::AppendText(const QString& text)
     SetText(Text() + text);
 }
 
-void TextArea::documentChanged()
+void TextArea::contentsChanged(int position, int charsRemoved, int charsAdded)
 {
-    if (m_settingText)
+    if (m_settingText || (charsRemoved == 0 && charsAdded == 0))
         return;
-    const QString text = Text();
-    if (text == m_lastText)
-        return;
-    m_lastText = text;
+    noteLongLines(position, charsAdded);
     TextChange(this);
 }
 
@@ -179,7 +250,46 @@ void TextArea::SetStyled(bool styled)
 
 void TextArea::SetMultiline(bool multiline)
 {
-    m_edit->setLineWrapMode(multiline ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+    m_edit->setLineWrapMode(multiline ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+}
+
+void TextArea::SetWrapAnywhere(bool anywhere)
+{
+    m_wrapAnywhere = anywhere;
+    applyWrap();
+}
+
+void TextArea::applyWrap()
+{
+    const QTextOption::WrapMode mode = m_wrapAnywhere || m_longLines ? QTextOption::WrapAnywhere
+                                                                     : QTextOption::WrapAtWordBoundaryOrAnywhere;
+    if (m_edit->wordWrapMode() != mode)
+        m_edit->setWordWrapMode(mode);
+}
+
+// Looks at the lines that 'length' characters from 'position' touch for one of kLongLine or more.
+void TextArea::noteLongLines(int position, int length)
+{
+    if (m_longLines)
+        return;
+    const QTextDocument* document = m_edit->document();
+    for (QTextBlock block = document->findBlock(position); block.isValid() && block.position() <= position + length;
+         block = block.next()) {
+        if (block.length() > kLongLine) {
+            m_longLines = true;
+            applyWrap();
+            return;
+        }
+    }
+}
+
+// The selection is hidden while the area is inactive: Qt paints it in the inactive colours then.
+void TextArea::applyInactivePalette()
+{
+    QPalette palette = m_edit->palette();
+    palette.setBrush(QPalette::Inactive, QPalette::Highlight, Qt::transparent);
+    palette.setBrush(QPalette::Inactive, QPalette::HighlightedText, palette.brush(QPalette::Inactive, QPalette::Text));
+    m_edit->setPalette(palette);
 }
 
 void TextArea::SetScrollbarVertical(bool shown)
@@ -209,6 +319,7 @@ void TextArea::SetTextColor(const QColor& color)
     QPalette palette = m_edit->palette();
     palette.setColor(QPalette::Text, color);
     m_edit->setPalette(palette);
+    applyInactivePalette();
 }
 
 void TextArea::SetBackColor(const QColor& color)

@@ -47,18 +47,23 @@ protected:
     void keyPressEvent(QKeyEvent* event) override
     {
         const int key = event->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier)
+        const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && modifiers == Qt::NoModifier)
             m_owner->pushDefaultButton(false);
-        else if (key == Qt::Key_Escape)
-            m_owner->pushDefaultButton(true);
-        else
+        else if (key == Qt::Key_Escape && modifiers == Qt::NoModifier) {
+            if (!m_owner->pushDefaultButton(true) && m_owner->m_closeOnEscape)
+                m_owner->Close();
+        } else
             QMainWindow::keyPressEvent(event);
     }
 
     void changeEvent(QEvent* event) override
     {
-        if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
             m_owner->bringToFront();
+            if (Application* app = Application::Instance())
+                app->UpdateMenuItems(m_owner); // the menus now act on this window
+        }
         QMainWindow::changeEvent(event);
     }
 
@@ -171,8 +176,19 @@ void Window::bringToFront()
 
 // ---- properties
 
-QString Window::Title() const { return m_widget->windowTitle(); }
-void Window::SetTitle(const QString& title) { m_widget->setWindowTitle(title); }
+QString Window::Title() const { return m_title; }
+
+// Qt shows "[*]" as the modified mark; a "[*]" of the title itself is written twice to stay text.
+void Window::SetTitle(const QString& title)
+{
+    m_title = title;
+    QString shown = title;
+    shown.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+    m_widget->setWindowTitle(shown + QLatin1String("[*]"));
+}
+
+bool Window::Modified() const { return m_widget->isWindowModified(); }
+void Window::SetModified(bool modified) { m_widget->setWindowModified(modified); }
 
 int Window::menuBarHeight() const
 {
@@ -315,6 +331,8 @@ void Window::Show()
             m_widget->move(place.topLeft());
         }
     }
+    if (!m_widget->isVisible()) // Return answers the default button until the user moves the focus
+        focusDefaultButton();
     m_widget->show();
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) // it cannot raise windows
         m_widget->raise();
@@ -377,17 +395,42 @@ void Window::ShowModal()
     RunModal(request);
 }
 
-void Window::pushDefaultButton(bool cancel)
+void Window::focusDefaultButton()
 {
     for (const auto& control : m_controls) {
         auto* button = dynamic_cast<PushButton*>(control.get());
-        if (!button || !button->widget()->isVisible() || !button->Enabled())
-            continue;
-        if (cancel ? button->Cancel() : button->Default()) {
-            button->Push();
+        if (button && button->Default() && button->Enabled()) {
+            button->widget()->setFocus(Qt::ActiveWindowFocusReason);
             return;
         }
     }
+}
+
+// Return pushes the button that has the keyboard focus, else the default button; Escape pushes
+// the cancel button. True when a button was pushed.
+bool Window::pushDefaultButton(bool cancel)
+{
+    std::vector<PushButton*> usable;
+    for (const auto& control : m_controls) {
+        auto* button = dynamic_cast<PushButton*>(control.get());
+        if (button && button->widget()->isVisible() && button->Enabled())
+            usable.push_back(button);
+    }
+    if (!cancel) {
+        for (PushButton* button : usable) {
+            if (button->widget()->hasFocus()) {
+                button->Push();
+                return true;
+            }
+        }
+    }
+    for (PushButton* button : usable) {
+        if (cancel ? button->Cancel() : button->Default()) {
+            button->Push();
+            return true;
+        }
+    }
+    return false;
 }
 
 QMainWindow* Window::widget() const { return m_widget; }

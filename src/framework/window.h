@@ -65,6 +65,10 @@ public:
     // Window properties. Width, Height and the size limits are those of the content area.
     QString Title() const;
     void SetTitle(const QString& title);
+    // Whether the window's document has unsaved changes; the title shows it in the platform's
+    // way ("Untitled1*").
+    bool Modified() const;
+    void SetModified(bool modified);
     int Left() const;
     int Top() const;
     int Width() const;
@@ -103,6 +107,8 @@ public:
     // Shows the window modally and returns once it is hidden or closed.
     void ShowModal();
     bool IsOpen() const { return m_open; }
+    // Whether Escape closes the window when it has no cancel button (default False).
+    void SetCloseOnEscape(bool close) { m_closeOnEscape = close; }
 
     // The menu bar shown in the window (shared; the window mirrors it in a QMenuBar of its own).
     void SetMenuBar(MenuBar* bar);
@@ -172,7 +178,8 @@ private:
     void applyFlags();
     void contentResized();
     int menuBarHeight() const;
-    void pushDefaultButton(bool cancel);
+    bool pushDefaultButton(bool cancel);
+    void focusDefaultButton();
 
     static Window* implicitInstanceOf(std::type_index type);
     static void setImplicitInstance(std::type_index type, Window* window);
@@ -187,6 +194,7 @@ private:
     QSize m_minimum{0, 0};
     QSize m_maximum{QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
     QColor m_backColor{Qt::white};
+    QString m_title;
     int m_frame = 0;
     int m_placement = 0;
     bool m_closeButton = true;
@@ -197,4 +205,5 @@ private:
     bool m_built = false;
     bool m_open = true;
     bool m_closing = false;
+    bool m_closeOnEscape = false;
 };

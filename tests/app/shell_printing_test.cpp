@@ -116,19 +116,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A range after the end of the text: every block lies before the range, the last one included,
-// so nothing of the text reaches the paper.
-TEST_F(PrintingTest, ARangeAfterTheTextPrintsNoText)
+// so nothing reaches the paper, not even a blank page, and the user is told.
+TEST_F(PrintingTest, ARangeAfterTheTextPrintsNothingAndSaysSo)
 {
     frontMain()->TextAreaScript()->SetText(textOfPages(2.5));
     const QString inRange = path(QStringLiteral("in-range.pdf"));
     modals().printToPdf(inRange, 1, 3, 3);
     ASSERT_TRUE(choose(frontMain(), QStringLiteral("FilePrint")));
     ASSERT_TRUE(pdfHasText(inRange));
+    EXPECT_TRUE(modals().messages().isEmpty());
     const QString after = path(QStringLiteral("after.pdf"));
     modals().printToPdf(after, 1, 5, 6);
     ASSERT_TRUE(choose(frontMain(), QStringLiteral("FilePrint")));
-    EXPECT_FALSE(pdfHasText(after));
-    EXPECT_LE(pdfPageCount(after), 1);
+    EXPECT_FALSE(QFile::exists(after)) << pdfPageCount(after) << " pages printed";
+    EXPECT_EQ(modals().messages(),
+              QStringList{QStringLiteral("Nothing was printed: the chosen pages lie beyond the end of the text.")});
 }
 
 TEST_F(PrintingTest, CancellingThePageSetupShowsNoPrinterDialog)

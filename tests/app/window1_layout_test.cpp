@@ -54,9 +54,9 @@ struct ControlRow {
 };
 
 const QString kEquations = QStringLiteral(
-    "f(0) = x(0)^3 - 2*x(1)^2 + 3*x(2) - 2\r"
-    "f(1) = x(1)^3 + 4*x(2)^2 - 7*x(0) - 23\r"
-    "f(2) = x(2)^3 - 3*x(0)^2 - 8*x(1) - 76\r");
+    "f(0) = x(0)^3 - 2*x(1)^2 + 3*x(2) - 2\n"
+    "f(1) = x(1)^3 + 4*x(2)^2 - 7*x(0) - 23\n"
+    "f(2) = x(2)^3 - 3*x(0)^2 - 8*x(1) - 76\n");
 
 const ControlRow kControls[] = {
     {"TextAreaPrefix", [](Window1& w) { return w.TextAreaPrefix(); }, 1134, 80, 100, 100, libraryFile("prefix.txt"), false},

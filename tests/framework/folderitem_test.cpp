@@ -179,20 +179,26 @@ TEST_P(DropTest, FileDropsReachDropObject)
     QString url = QString::fromLatin1(GetParam().url);
     if (url.startsWith("file:"))
         url = QUrl::fromLocalFile(dir.filePath(url.mid(5))).toString();
-    QMimeData data;
-    data.setUrls({QUrl(url)});
-    const QPoint at(20, 20);
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &enter);
-    EXPECT_EQ(enter.isAccepted(), GetParam().accepted);
-    if (enter.isAccepted()) {
+    // A file manager's drag on X11 carries the URL list and a plain-text form of it.
+    for (const bool withText : {false, true}) {
+        SCOPED_TRACE(withText ? "with text/plain" : "URLs only");
+        dropped.clear();
+        QMimeData data;
+        data.setUrls({QUrl(url)});
+        if (withText)
+            data.setText(QUrl(url).toLocalFile().isEmpty() ? url : QUrl(url).toLocalFile());
+        const QPoint at(20, 20);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &enter);
+        EXPECT_EQ(enter.isAccepted(), GetParam().accepted);
         QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &drop);
-        EXPECT_EQ(dropped, QStringList{QString::fromLatin1(GetParam().dropped)});
-    } else {
-        EXPECT_TRUE(dropped.isEmpty());
+        QApplication::sendEvent(viewport, &drop); // even a refused drag may be let go
+        if (GetParam().accepted)
+            EXPECT_EQ(dropped, QStringList{QString::fromLatin1(GetParam().dropped)});
+        else
+            EXPECT_TRUE(dropped.isEmpty());
+        EXPECT_EQ(window->ControlNamed<TextArea>("TextAreaScript")->Text(), QStringLiteral("kept\r"));
     }
-    EXPECT_EQ(window->ControlNamed<TextArea>("TextAreaScript")->Text(), QStringLiteral("kept\r"));
     window->Close();
 }
 

@@ -6,7 +6,13 @@
 #include "framework/printing.h"
 #include "framework/textarea.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFile>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QFontMetricsF>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -192,6 +198,76 @@ TEST_F(WindowFixture, AllPagesRunFromOneToTheLargestPage)
     EXPECT_EQ(g->Copies(), 1);
     EXPECT_EQ(g->FirstPage(), 1);
     EXPECT_EQ(g->LastPage(), std::numeric_limits<int>::max());
+}
+
+// A paint device that keeps the text of every text item drawn on it, clipped or not, as a PDF
+// keeps it.
+class TextRecorder : public QPaintDevice {
+public:
+    QStringList texts;
+
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return 600;
+        case PdmHeight: return 800;
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+        default: return 1;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        explicit Engine(QStringList& texts) : QPaintEngine(AllFeatures), m_texts(texts) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawTextItem(const QPointF&, const QTextItem& item) override { m_texts << item.text(); }
+        Type type() const override { return User; }
+
+    private:
+        QStringList& m_texts;
+    };
+    mutable Engine m_engine{texts};
+};
+
+// Cut into bands at line bottoms, as the printer cuts pages, every line is drawn exactly once:
+// the lines that touch a band's edges are not drawn into it as well.
+TEST_F(WindowFixture, EachLineIsDrawnIntoOneBandOnly)
+{
+    QTextDocument document;
+    QStringList lines;
+    for (int i = 0; i < 12; ++i)
+        lines << QStringLiteral("f(%1) = x(%1)^2 - %1").arg(i);
+    document.setPlainText(lines.join(u'\n'));
+    document.setDocumentMargin(0);
+    document.setTextWidth(400);
+    QList<double> bottoms;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QRectF rect = document.documentLayout()->blockBoundingRect(block);
+        const QTextLine line = block.layout()->lineAt(0);
+        bottoms << rect.top() + line.y() + line.height();
+    }
+    TextRecorder device;
+    QPainter painter(&device);
+    double top = 0;
+    for (int cut : {2, 5, 6, 11}) { // bands of 3, 3, 1 and 5 lines
+        DrawTextBand(painter, document, top, bottoms[cut]);
+        top = bottoms[cut];
+    }
+    painter.end();
+    QStringList drawn = device.texts;
+    for (QString& text : drawn)
+        text = text.trimmed();
+    EXPECT_EQ(drawn, lines);
 }
 
 } // namespace

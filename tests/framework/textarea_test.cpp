@@ -1,8 +1,13 @@
-// TextArea: exact text with every kind of line end, change events, read-only and keys.
+// TextArea: exact text with every kind of line end, line breaks typed and pasted, change events,
+// the selection while inactive, read-only and keys.
 #include "windowfixture.h"
 
 #include "framework/textarea.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QMimeData>
 #include <QTest>
 #include <QTextBlock>
 
@@ -62,13 +67,13 @@ struct TypingRow {
     const char* name;
     const char* initial;
     int cursor;          // position of the cursor in the editor before typing
-    const char* typed;   // "\n" stands for the Return key
+    const char* typed;   // "\n" stands for the Return key, "\t" for Shift+Return
     const char* expected;
 };
 
 class TextAreaTypingTest : public WindowFixture, public ::testing::WithParamInterface<TypingRow> {};
 
-TEST_P(TextAreaTypingTest, TypedLinesTakeTheTextsLineEnd)
+TEST_P(TextAreaTypingTest, TypedLineBreaksAreThePlatformsLineEnd)
 {
     ScriptedWindow* window = windowWithArea(QString::fromUtf8(GetParam().initial));
     TextArea* area = areaOf(window);
@@ -78,6 +83,8 @@ TEST_P(TextAreaTypingTest, TypedLinesTakeTheTextsLineEnd)
     for (const char* c = GetParam().typed; *c; ++c) {
         if (*c == '\n')
             QTest::keyClick(area->edit(), Qt::Key_Return);
+        else if (*c == '\t')
+            QTest::keyClick(area->edit(), Qt::Key_Return, Qt::ShiftModifier);
         else
             QTest::keyClicks(area->edit(), QString(QChar::fromLatin1(*c)));
     }
@@ -86,12 +93,64 @@ TEST_P(TextAreaTypingTest, TypedLinesTakeTheTextsLineEnd)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, TextAreaTypingTest, ::testing::Values(
-    TypingRow{"NewLineInCrText", "a\rb", 3, "\nc", "a\rb\rc"},
-    TypingRow{"NewLineInCrLfText", "ab\r\ncd", 1, "\n", "a\r\nb\r\ncd"},
+    TypingRow{"NewLineInCrText", "a\rb", 3, "\nc", "a\rb\nc"},
+    TypingRow{"NewLineInCrLfText", "ab\r\ncd", 1, "\n", "a\nb\r\ncd"},
+    TypingRow{"NewLineAtEndOfCrLine", "a\rb", 1, "\n", "a\n\rb"},
     TypingRow{"NewLineInLfText", "1\n2", 3, "\n3", "1\n2\n3"},
     TypingRow{"NewLineInEmptyText", "", 0, "1\n2", "1\n2"},
+    TypingRow{"ShiftReturnInCrText", "a\rb", 1, "\tc", "a\nc\rb"},
+    TypingRow{"ShiftReturnInEmptyText", "", 0, "x\ty", "x\ny"},
     TypingRow{"CharacterKeepsMixedEnds", "a\r\nb\nc", 2, "X", "a\r\nXb\nc"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Line and paragraph separators (Shift+Return in other editors, pasted text) are line breaks on
+// screen, so they are line ends of Text too; a pasted break is the platform's line end.
+class TextAreaSeparatorTest : public WindowFixture {};
+
+TEST_F(TextAreaSeparatorTest, SeparatorsReadAsLineEnds)
+{
+    ScriptedWindow* window = windowWithArea();
+    TextArea* area = areaOf(window);
+    area->SetText(QStringLiteral("f(0) = x(0)") + QChar::LineSeparator + QStringLiteral("f(1) = x(1)")
+                  + QChar::ParagraphSeparator + QStringLiteral("f(2) = x(2)"));
+    EXPECT_EQ(area->Text(), QStringLiteral("f(0) = x(0)\nf(1) = x(1)\nf(2) = x(2)"));
+    window->Close();
+}
+
+TEST_F(TextAreaSeparatorTest, PastedBreaksOfEveryKindBecomeLinesWithThePlatformsEnd)
+{
+    ScriptedWindow* window = windowWithArea(QStringLiteral("a\rb"));
+    TextArea* area = areaOf(window);
+    QTextCursor cursor = area->edit()->textCursor();
+    cursor.setPosition(1);
+    area->edit()->setTextCursor(cursor);
+    QApplication::clipboard()->setText(QStringLiteral("1") + QChar::LineSeparator + QStringLiteral("2")
+                                       + QChar::ParagraphSeparator + QStringLiteral("3\r\n4\r5"));
+    area->edit()->setFocus();
+    QTest::keyClick(area->edit(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(area->Text(), QStringLiteral("a1\n2\n3\n4\n5\rb"));
+    EXPECT_EQ(area->edit()->document()->blockCount(), 6);
+    window->Close();
+}
+
+// The selection is hidden while the area is inactive: the area looks the same with and without it.
+TEST_F(TextAreaSeparatorTest, SelectionIsHiddenWhileTheAreaIsInactive)
+{
+    ScriptedWindow* window = windowWithArea(QStringLiteral("f(0) = x(0)^2 - 2\r"));
+    TextArea* area = areaOf(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window->widget()));
+    auto picture = [area] { return area->edit()->viewport()->grab().toImage(); };
+    area->edit()->clearFocus();
+    const QImage plain = picture();
+    area->SetSelStart(0);
+    area->SetSelLength(10);
+    EXPECT_EQ(picture(), plain) << "selection shown while inactive";
+    area->edit()->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(area->edit()->hasFocus());
+    EXPECT_NE(picture(), plain) << "selection not shown while active";
+    window->Close();
+}
 
 class TextAreaEventTest : public WindowFixture {};
 
