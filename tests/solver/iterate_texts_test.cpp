@@ -3,9 +3,9 @@
 // in golden/iterate_texts.txt. Any change to the arithmetic of the Newton step or the matrix
 // inversion that moves a single rounding shows here.
 //
-// To record the file anew (only when a change of the results is intended):
-//   ZERIFEX_RECORD_ITERATE_TEXTS=tests/solver/golden/iterate_texts.txt solver_engine_tests \
-//       --gtest_filter='IterateTexts.*'
+// To record the file anew (only when a change of the results is intended), run
+//   solver_engine_tests --gtest_filter='IterateTexts.*'
+// with ZERIFEX_RECORD_ITERATE_TEXTS set to the path of golden/iterate_texts.txt.
 
 #include <gtest/gtest.h>
 
