@@ -6,11 +6,14 @@
 // equations as a script through the engine, context and script library), "Hand" the same iterate
 // with the equations written in C++ on BigFloat, "Floor" the MPFR version. MatInv times one
 // inversion of the system's Jacobian at the start point, ours on BigFloat beside the floor's.
+// The floor computes exp with Arb as the big-number component does, so that both sides spend the
+// same on the equations and take the same steps.
 //
 // Compare the figures with compare_floor.py.
 
 #include <benchmark/benchmark.h>
 
+#include <arb.h>
 #include <mpfr.h>
 
 #include <cstdint>
@@ -56,11 +59,43 @@ void bratuOnBigFloat(const BigFloatArray& x, BigFloatArray& f) {
     }
 }
 
+// exp as the big-number component computes it: Arb at the precision of values, more only when the
+// ball is too wide, then one rounding; the balls are made once.
+class ArbExp {
+public:
+    explicit ArbExp(mpfr_prec_t bits) : bits_(bits) {
+        arb_init(x_);
+        arb_init(r_);
+    }
+    ~ArbExp() {
+        arb_clear(x_);
+        arb_clear(r_);
+    }
+    ArbExp(const ArbExp&) = delete;
+    ArbExp& operator=(const ArbExp&) = delete;
+    void operator()(mpfr_ptr r, mpfr_srcptr x) {
+        arf_set_mpfr(arb_midref(x_), x);
+        mag_zero(arb_radref(x_));
+        const slong target = bits_ - 8;
+        for (slong prec = bits_;; prec *= 2) {
+            arb_exp(r_, x_, prec);
+            if (arb_rel_accuracy_bits(r_) >= target)
+                break;
+        }
+        arf_get_mpfr(r, arb_midref(r_), MPFR_RNDN);
+    }
+
+private:
+    mpfr_prec_t bits_;
+    arb_t x_, r_;
+};
+
 // The equations on MPFR, in place.
 floor_mpfr::Equations bratuOnMpfr(int32_t n, mpfr_prec_t bits) {
     auto t = std::make_shared<floor_mpfr::Values>(2, bits);
+    auto exp = std::make_shared<ArbExp>(bits);
     const double scale = static_cast<double>(n + 1) * (n + 1);
-    return [t, n, scale](floor_mpfr::Values& x, floor_mpfr::Values& f) {
+    return [t, exp, n, scale](floor_mpfr::Values& x, floor_mpfr::Values& f) {
         mpfr_ptr v = (*t)[0], e = (*t)[1];
         for (int32_t i = 0; i < n; ++i) {
             mpfr_mul_ui(v, x[i], 2, MPFR_RNDN);
@@ -70,7 +105,7 @@ floor_mpfr::Equations bratuOnMpfr(int32_t n, mpfr_prec_t bits) {
                 mpfr_neg(v, v, MPFR_RNDN);
             if (i + 1 < n)
                 mpfr_add(v, v, x[i + 1], MPFR_RNDN);
-            mpfr_exp(e, x[i], MPFR_RNDN);
+            (*exp)(e, x[i]);
             mpfr_div_d(e, e, scale, MPFR_RNDN);
             mpfr_add(f[i], v, e, MPFR_RNDN);
         }
@@ -210,7 +245,7 @@ const bool registered = [] {
     struct Size {
         int32_t n, digits;
     };
-    for (Size z : {Size{50, 32}, Size{100, 32}, Size{50, 100}, Size{100, 100}, Size{20, 1000}, Size{50, 1000}}) {
+    for (Size z : {Size{50, 32}, Size{100, 32}, Size{50, 100}, Size{100, 100}, Size{20, 1000}, Size{50, 1000}, Size{100, 1000}}) {
         const std::string suffix = "/bratu" + std::to_string(z.n) + "/" + std::to_string(z.digits);
         benchmark::RegisterBenchmark(("MatInv/Ours" + suffix).c_str(), BM_MatInvOurs, z.n, z.digits)
             ->Unit(benchmark::kMillisecond);
