@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "common/hand_equations.h"
 #include "mpfr_newton.h"
 #include "scripted_iterate.h"
 #include "solver/matinv.h"
@@ -142,31 +143,7 @@ void BM_IterateScript(benchmark::State& st, int32_t n, int32_t digits) {
 }
 
 void BM_IterateHand(benchmark::State& st, int32_t n, int32_t digits) {
-    int64_t runs = 0;
-    for (auto _ : st) {
-        st.PauseTiming();
-        SolverState s;
-        s.n = n;
-        for (BigFloatArray* a : {&s.x, &s.f, &s.xt, &s.ft, &s.fc})
-            redim(*a, n);
-        zqSetPrecision(digits);
-        zqSetOutputPrecision(digits);
-        s.dx = BigFloat::Operator_Convert(kRelativeStep);
-        readXColumn(s, startColumn(n));
-        int64_t count = 0;
-        st.ResumeTiming();
-        iterate(s, maxIterationsFor(digits), [&] {
-            ++count;
-            bratuOnBigFloat(s.x, s.f);
-        });
-        st.PauseTiming();
-        if (s.det.Operator_Compare(int32_t{0}) == 0) {
-            st.SkipWithError("Newton's Method failed");
-            break;
-        }
-        runs = count;
-        st.ResumeTiming();
-    }
+    const int64_t runs = bench::timeHandIterate(st, n, startColumn(n), digits, bratuOnBigFloat);
     st.counters["steps"] = static_cast<double>(runs / (2 * n + 1));
 }
 

@@ -62,6 +62,18 @@ inline void store(BigFloat& r, mpfr_prec_t bits, const char* name, Op&& op) {
     r = std::move(result);
 }
 
+// r = combine(r, a * b), the product rounded into `product` first; op names the combination.
+template <int (*combine)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr, mpfr_rnd_t)>
+inline void combineProduct(BigFloat& r, const BigFloat& a, const BigFloat& b, BigFloat& product,
+                           mpfr_prec_t bits, const char* op) {
+    constexpr const char* mul = "Operator_Multiply";
+    mpfr_srcptr x = operand(a, mul), y = operand(b, mul);
+    mpfr_ptr p = mp(product);
+    settle(p, mpfr_mul(p, x, y, MPFR_RNDN), mul);
+    mpfr_srcptr s = operand(r, op);
+    store(r, bits, op, [&](mpfr_ptr v) { return combine(v, s, p, MPFR_RNDN); });
+}
+
 }  // namespace
 
 InPlaceArithmetic::InPlaceArithmetic()
@@ -91,23 +103,11 @@ void InPlaceArithmetic::divideNegated(BigFloat& r, const BigFloat& d) const {
 }
 
 void InPlaceArithmetic::addProduct(BigFloat& r, const BigFloat& a, const BigFloat& b) {
-    constexpr const char* mul = "Operator_Multiply";
-    mpfr_srcptr x = operand(a, mul), y = operand(b, mul);
-    mpfr_ptr p = mp(product_);
-    settle(p, mpfr_mul(p, x, y, MPFR_RNDN), mul);
-    constexpr const char* add = "Operator_Add";
-    mpfr_srcptr s = operand(r, add);
-    store(r, bits_, add, [&](mpfr_ptr v) { return mpfr_add(v, s, p, MPFR_RNDN); });
+    combineProduct<mpfr_add>(r, a, b, product_, bits_, "Operator_Add");
 }
 
 void InPlaceArithmetic::subtractProduct(BigFloat& r, const BigFloat& a, const BigFloat& b) {
-    constexpr const char* mul = "Operator_Multiply";
-    mpfr_srcptr x = operand(a, mul), y = operand(b, mul);
-    mpfr_ptr p = mp(product_);
-    settle(p, mpfr_mul(p, x, y, MPFR_RNDN), mul);
-    constexpr const char* sub = "Operator_Subtract";
-    mpfr_srcptr s = operand(r, sub);
-    store(r, bits_, sub, [&](mpfr_ptr v) { return mpfr_sub(v, s, p, MPFR_RNDN); });
+    combineProduct<mpfr_sub>(r, a, b, product_, bits_, "Operator_Subtract");
 }
 
 void InPlaceArithmetic::differenceQuotient(BigFloat& r, const BigFloat& a, const BigFloat& b,
