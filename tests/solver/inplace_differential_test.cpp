@@ -259,23 +259,30 @@ struct Sizes {
     std::vector<int32_t> n;
 };
 
-TEST(InPlaceDifferential, RandomAndEdgeCaseMatricesInvertBitForBit) {
-    const Sizes sizes[] = {{32, {1, 2, 3, 5, 8, 13, 25, 40, 60}}, {100, {1, 2, 4, 9, 17, 33, 60}}, {1000, {1, 3, 7, 20, 60}}};
+void PrintTo(const Sizes& sizes, std::ostream* os) { *os << sizes.digits << " figures"; }
+
+class RandomMatrices : public testing::TestWithParam<Sizes> {};
+
+TEST_P(RandomMatrices, InvertBitForBitLikeTheReference) {
+    const Sizes& size = GetParam();
     const Kind kinds[] = {Kind::Dense, Kind::Ties, Kind::Sparse, Kind::Mixed, Kind::GuardBitTies,
                           Kind::RankDeficient, Kind::ZeroColumn, Kind::Huge};
-    uint32_t seed = 1;
-    for (const Sizes& size : sizes) {
-        zqSetPrecision(size.digits);
-        for (int32_t n : size.n)
-            for (Kind kind : kinds) {
-                if (size.digits == 1000 && n == 60 && kind != Kind::Ties && kind != Kind::Dense)
-                    continue;  // the largest size at the highest precision twice is enough
-                BigFloatMatrix a = makeMatrix(kind, n, ++seed);
-                compareInversions(a, n, std::string(name(kind)) + " n=" + std::to_string(n) + " at " +
-                                            std::to_string(size.digits) + " figures");
-            }
-    }
+    uint32_t seed = static_cast<uint32_t>(size.digits);
+    zqSetPrecision(size.digits);
+    for (int32_t n : size.n)
+        for (Kind kind : kinds) {
+            if (size.digits == 1000 && n == 60 && kind != Kind::Ties && kind != Kind::Dense)
+                continue;  // the largest size at the highest precision twice is enough
+            BigFloatMatrix a = makeMatrix(kind, n, ++seed);
+            compareInversions(a, n, std::string(name(kind)) + " n=" + std::to_string(n) + " at " +
+                                        std::to_string(size.digits) + " figures");
+        }
 }
+
+INSTANTIATE_TEST_SUITE_P(InPlaceDifferential, RandomMatrices,
+                         testing::Values(Sizes{32, {1, 2, 3, 5, 8, 13, 25, 40, 60}},
+                                         Sizes{100, {1, 2, 4, 9, 17, 33, 60}}, Sizes{1000, {1, 3, 7, 20, 60}}),
+                         [](const auto& info) { return std::to_string(info.param.digits) + "_digits"; });
 
 TEST(InPlaceDifferential, SingularBlocksStopAtTheSameStepWithTheSamePartialResult) {
     for (int32_t digits : {32, 100, 1000}) {
