@@ -69,7 +69,9 @@ inline void combineProduct(BigFloat& r, const BigFloat& a, const BigFloat& b, Bi
     constexpr const char* mul = "Operator_Multiply";
     mpfr_srcptr x = operand(a, mul), y = operand(b, mul);
     mpfr_ptr p = mp(product);
-    settle(p, mpfr_mul(p, x, y, MPFR_RNDN), mul);
+    // An exact zero product may keep its sign: r + (-0) and r - (-0) give what r + 0 and r - 0
+    // give, since r is never -0.
+    if (const int t = mpfr_mul(p, x, y, MPFR_RNDN); !mpfr_zero_p(p) || t != 0) settle(p, t, mul);
     mpfr_srcptr s = operand(r, op);
     store(r, bits, op, [&](mpfr_ptr v) { return combine(v, s, p, MPFR_RNDN); });
 }
@@ -104,6 +106,13 @@ void InPlaceArithmetic::divideNegated(BigFloat& r, const BigFloat& d) const {
 
 void InPlaceArithmetic::addProduct(BigFloat& r, const BigFloat& a, const BigFloat& b) {
     combineProduct<mpfr_add>(r, a, b, product_, bits_, "Operator_Add");
+}
+
+void InPlaceArithmetic::addProducts(BigFloat* row, const BigFloat& factor, const BigFloat* source,
+                                    int32_t count, int32_t skip) {
+    for (int32_t k = 0; k < count; ++k)
+        if (k != skip)
+            combineProduct<mpfr_add>(row[k], factor, source[k], product_, bits_, "Operator_Add");
 }
 
 void InPlaceArithmetic::subtractProduct(BigFloat& r, const BigFloat& a, const BigFloat& b) {

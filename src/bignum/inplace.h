@@ -32,6 +32,8 @@ public:
     void divideNegated(BigFloat& r, const BigFloat& d) const;
     // r = r.Operator_Add(a.Operator_Multiply(b)): the product is rounded, then the sum.
     void addProduct(BigFloat& r, const BigFloat& a, const BigFloat& b);
+    // addProduct(row[k], factor, source[k]) for k = 0 ... count-1 but `skip`, in that order.
+    void addProducts(BigFloat* row, const BigFloat& factor, const BigFloat* source, int32_t count, int32_t skip);
     // r = r.Operator_Subtract(a.Operator_Multiply(b)): the product is rounded, then the difference.
     void subtractProduct(BigFloat& r, const BigFloat& a, const BigFloat& b);
     // r = a.Operator_Subtract(b).Operator_Divide(h); r's old value is not read.

@@ -75,10 +75,7 @@ void eliminate(BigFloatMatrix& a, int32_t i, int32_t n, const BigFloat& pivot, I
         if (j == i)
             continue;
         BigFloat* rowJ = &a.at(j, 0);
-        const BigFloat& factor = rowJ[i];
-        for (int32_t k = 0; k < n; ++k)
-            if (k != i)
-                ops.addProduct(rowJ[k], factor, rowI[k]);
+        ops.addProducts(rowJ, rowJ[i], rowI, n, i);
     }
     for (int32_t k = 0; k < n; ++k)
         if (k != i)
