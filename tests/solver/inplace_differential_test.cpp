@@ -422,3 +422,39 @@ TEST(InPlaceDifferential, NewtonStepsGiveTheSameJacobianPointAndDeterminant) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(InPlaceDifferential, AJacobianTooSmallRaisesAtTheSameRunWithTheSameState) {
+    zqSetPrecision(32);
+    const auto equations = randomSystem(3, 5);
+    // Upper bounds (2, 1): columns 0 and 1 fit, column 2 does not; (1, 2): row 2 never fits.
+    for (auto [rows, columns] : {std::pair{2, 1}, std::pair{1, 2}}) {
+        SolverState s, t;
+        prepare(s, 3, 9);
+        prepare(t, 3, 9);
+        s.xt = s.x;
+        t.xt = t.x;
+        BigFloatMatrix ours(rows, columns), theirs(rows, columns);
+        int ourRuns = 0, theirRuns = 0;
+        std::string ourError, theirError;
+        try {
+            Newton(s, ours, [&] { ++ourRuns; equations(s.x, s.f); });
+        } catch (const OutOfBoundsException& e) {
+            ourError = e.what();
+        }
+        try {
+            reference::Newton(t, theirs, [&] { ++theirRuns; equations(t.x, t.f); });
+        } catch (const OutOfBoundsException& e) {
+            theirError = e.what();
+        }
+        EXPECT_FALSE(theirError.empty());
+        EXPECT_EQ(ourError, theirError);
+        EXPECT_EQ(ourRuns, theirRuns);
+        expectSameMatrix(ours, theirs, "the Jacobian left behind");
+        for (int32_t i = 0; i < 3; ++i)
+            EXPECT_TRUE(sameBits(s.x[i], t.x[i])) << i;
+    }
+}
+
+}  // namespace
