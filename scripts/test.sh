@@ -10,3 +10,9 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 ctest --test-dir build-test --output-on-failure -j "$(nproc)"
+
+# The solver core builds and passes its tests without Qt (the Qt layers left out).
+cmake -S . -B build-noqt -G Ninja -DCMAKE_BUILD_TYPE=Release -DZERIFEX_BUILD_GUI=OFF -DZERIFEX_BUILD_BENCH=OFF
+cmake --build build-noqt --target solver_tests solver_engine_tests
+build-noqt/tests/solver/solver_tests
+build-noqt/tests/solver/solver_engine_tests
