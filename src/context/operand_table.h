@@ -1,9 +1,15 @@
 #pragma once
 // OperandTable: the script context's dictionary from operand id to a BigFloat reference (which
-// may be empty). Ids are issued 1, 2, 3, ... and most operands die young, so the ids hash
-// perfectly by their low bits: an open-addressing table with linear probing and backward-shift
-// deletion keeps insert, find and erase at a few instructions with no allocation per entry.
+// may be empty). An open-addressing table with linear probing and backward-shift deletion keeps
+// insert, find and erase at a few instructions with no allocation per entry.
+//
+// Ids are issued 1, 2, 3, ... and most operands die young, but some live long: a script's arrays
+// hold runs of consecutive ids for a whole run. Placed by their low bits such a run is one solid
+// cluster that every later id landing on it walks through, and every release scans. So ids are
+// scattered by Fibonacci hashing (consecutive ids land far apart) and the table is kept at most a
+// quarter full, which keeps the probe runs a slot or two long.
 
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -24,7 +30,7 @@ public:
 
     // Adds or replaces the entry for id (id > 0).
     void insert_or_assign(int32_t id, BigFloat value) {
-        if ((size_ + 1) * 2 > slots_.size())
+        if ((size_ + 1) * kMaxLoadInverse > slots_.size())
             grow();
         size_t i = home(id);
         while (slots_[i].id != 0 && slots_[i].id != id)
@@ -46,8 +52,8 @@ public:
         if (i != home(id))
             --displaced_;
         // Backward-shift deletion: move later members of the probe run into the hole, so that
-        // no tombstones are needed. While every entry sits in its home slot (the usual case, ids
-        // being consecutive) none can move, and the hole simply stays.
+        // no tombstones are needed. While every entry sits in its home slot none can move, and
+        // the hole simply stays.
         if (displaced_ > 0) {
             for (size_t j = next(i);; j = next(j)) {
                 if (slots_[j].id == 0)
@@ -71,10 +77,14 @@ private:
         int32_t id = 0;  // 0: free (0 is never issued)
         BigFloat value;
     };
-    static constexpr size_t kInitialCapacity = 64;
+    static constexpr size_t kInitialCapacity = 64;  // a power of two, as every capacity
+    static constexpr size_t kMaxLoadInverse = 4;    // at most a quarter of the slots in use
     static constexpr size_t kNone = static_cast<size_t>(-1);
 
-    size_t home(int32_t id) const { return static_cast<uint32_t>(id) & (slots_.size() - 1); }
+    // The top bits of id times 2^32 / golden ratio.
+    size_t home(int32_t id) const {
+        return static_cast<uint32_t>(static_cast<uint32_t>(id) * 0x9E3779B9u) >> shift_;
+    }
     size_t next(size_t i) const { return (i + 1) & (slots_.size() - 1); }
 
     size_t findSlot(int32_t id) const {
@@ -91,6 +101,7 @@ private:
     void grow() {
         std::vector<Slot> old(slots_.size() * 2);
         old.swap(slots_);
+        --shift_;
         size_ = 0;
         displaced_ = 0;
         for (Slot& s : old)
@@ -101,4 +112,5 @@ private:
     std::vector<Slot> slots_;
     size_t size_ = 0;
     size_t displaced_ = 0;  // entries not in their home slot
+    int shift_ = 32 - std::countr_zero(kInitialCapacity);  // 32 - log2 of the capacity
 };

@@ -322,18 +322,20 @@ TEST_F(OperandTableTest, PrecisionsPassThroughToTheComponent) {
 
 // The table's probing and backward-shift deletion against a plain map, through growth and
 // wrap-around, with ids issued in order and released in a scrambled order as scripts do. The
-// steady workload keeps the table small while a few ids live on for good, so new ids keep
-// landing on the old ones' slots.
+// steady workloads keep the table small while some ids live on for good, scattered or as one run
+// of consecutive ids (a script's array), so new ids keep landing on the old ones' slots.
 TEST(OperandTableStructure, AgreesWithAMapModel) {
     struct Workload {
         const char* name;
         int insertPercent;  // chance of a new id while below the cap
         size_t cap;         // live ids above which one is always released
         int pinEvery;       // every n-th id is never released (0: none)
+        int pinFirst;       // nor are the ids up to this one
     };
     const Workload workloads[] = {
-        {"growing", 55, SIZE_MAX, 0},
-        {"steady with long-lived ids", 50, 24, 150},
+        {"growing", 55, SIZE_MAX, 0, 0},
+        {"steady with long-lived ids", 50, 24, 150, 0},
+        {"steady beside a run of long-lived ids", 50, 300, 0, 100},
     };
     for (const Workload& w : workloads) {
         SCOPED_TRACE(w.name);
@@ -341,7 +343,9 @@ TEST(OperandTableStructure, AgreesWithAMapModel) {
         std::map<int32_t, int32_t> model;  // id -> the value it holds
         uint32_t seed = 12345;
         auto random = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
-        auto pinned = [&w](int32_t id) { return w.pinEvery > 0 && id % w.pinEvery == 0; };
+        auto pinned = [&w](int32_t id) {
+            return id <= w.pinFirst || (w.pinEvery > 0 && id % w.pinEvery == 0);
+        };
         int32_t nextId = 1;
         for (int step = 0; step < 20000; ++step) {
             if (model.empty() || (model.size() <= w.cap && int(random() % 100) < w.insertPercent)) {
