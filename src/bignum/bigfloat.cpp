@@ -15,6 +15,8 @@
 // zqGetPrecision reports the clamped value. The exponent range is MPFR's default, about
 // 10^(+-323,000,000); results beyond it raise zqOverflowOrNegativeException.
 
+#include <sanitizer/asan_interface.h>
+
 #include <cmath>
 #include <charconv>
 #include <new>
@@ -54,12 +56,86 @@ mpfr_prec_t valueBits() noexcept { return gWorkingBits + kGuardBits; }
 constexpr size_t kCacheLine = 64;
 constexpr size_t kAlignFromBytes = 256;
 
-BigFloat::Rep* newRep(mpfr_prec_t bits) {
-    const size_t limbBytes = mpfr_custom_get_size(bits);
+namespace {
+
+// Blocks of released small values, kept for the next values of the same precision. At low
+// precisions a value is a few limbs of work, and the allocator's round trip would cost more than
+// the arithmetic. The blocks kept are of one precision: the precision of the block released last
+// (normally that of new values), so a change of precision drops the old ones at the next release.
+// Large blocks go straight back to the allocator, where their cost is small beside their limbs'.
+//
+// A kept block links to the next one right behind its count. For AddressSanitizer everything but
+// the link is poisoned, so a dangling handle to a kept block still shows, and the leak checker
+// still follows the chain.
+struct FreeBlocks {
+    static constexpr size_t kMaxBlocks = 256;
+    static constexpr size_t kLinkAt = sizeof(long);  // behind the count
+    void* head = nullptr;
+    size_t count = 0;
+    mpfr_prec_t bits = 0;  // the precision of every block kept
+    size_t bytes = 0;      // their size
+
+    static void*& link(void* block) noexcept {
+        return *reinterpret_cast<void**>(static_cast<char*>(block) + kLinkAt);
+    }
+    void poison(void* block) const noexcept {
+        auto* at = static_cast<char*>(block);
+        ASAN_POISON_MEMORY_REGION(at, kLinkAt);
+        ASAN_POISON_MEMORY_REGION(at + kLinkAt + sizeof(void*), bytes - kLinkAt - sizeof(void*));
+    }
+    void unpoison(void* block) const noexcept { ASAN_UNPOISON_MEMORY_REGION(block, bytes); }
+
+    void* take(mpfr_prec_t wanted) noexcept {
+        if (head == nullptr || wanted != bits) return nullptr;
+        void* block = head;
+        head = link(block);
+        unpoison(block);
+        --count;
+        return block;
+    }
+    // Keeps the block when it is small and there is room; false leaves it to the caller.
+    bool keep(void* block, mpfr_prec_t blockBits) noexcept {
+        if (blockBits != bits) {
+            const size_t limbBytes = mpfr_custom_get_size(blockBits);
+            if (limbBytes >= kAlignFromBytes) return false;
+            clear();
+            bits = blockBits;
+            bytes = sizeof(BigFloat::Rep) + limbBytes;  // small blocks have no padding
+        }
+        if (count == kMaxBlocks) return false;
+        link(block) = head;
+        head = block;
+        ++count;
+        poison(block);
+        return true;
+    }
+    void clear() noexcept {
+        while (head != nullptr) {
+            void* block = head;
+            head = link(block);
+            unpoison(block);
+            ::operator delete(block);
+        }
+        count = 0;
+    }
+};
+static_assert(sizeof(BigFloat::Rep) >= FreeBlocks::kLinkAt + sizeof(void*), "the link fits a block");
+
+FreeBlocks gFreeBlocks;
+
+size_t paddingFor(size_t limbBytes) noexcept {
     // Long limb arrays start on a cache line: the limb loops then run at the same speed wherever
     // the allocator placed the block (measured: up to a fifth slower at 1,000 figures otherwise).
-    const size_t pad = limbBytes >= kAlignFromBytes ? kCacheLine - 1 : 0;
-    void* block = ::operator new(sizeof(BigFloat::Rep) + pad + limbBytes);
+    return limbBytes >= kAlignFromBytes ? kCacheLine - 1 : 0;
+}
+
+}  // namespace
+
+BigFloat::Rep* newRep(mpfr_prec_t bits) {
+    const size_t limbBytes = mpfr_custom_get_size(bits);
+    const size_t pad = paddingFor(limbBytes);
+    void* block = gFreeBlocks.take(bits);
+    if (block == nullptr) block = ::operator new(sizeof(BigFloat::Rep) + pad + limbBytes);
     auto* rep = static_cast<BigFloat::Rep*>(block);
     rep->refs = 1;
     auto at = reinterpret_cast<uintptr_t>(block) + sizeof(BigFloat::Rep);
@@ -175,6 +251,11 @@ using namespace bignum;
 // --- handle ---
 
 BigFloat::BigFloat(Rep* adopted) noexcept : rep_(adopted) {}
+
+void BigFloat::freeRep(Rep* r) noexcept {
+    const mpfr_prec_t bits = mpfr_get_prec(r->ptr());
+    if (!gFreeBlocks.keep(r, bits)) ::operator delete(r);
+}
 
 bool BigFloat::sameValue(const BigFloat& other) const noexcept {
     return rep_ != nullptr && rep_ == other.rep_;

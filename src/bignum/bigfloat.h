@@ -55,7 +55,7 @@ public:
     explicit BigFloat(Rep* adopted) noexcept;
     // Handles are copied and dropped everywhere, so these stay inline.
     ~BigFloat() {
-        if (rep_ && --refs(rep_) == 0) ::operator delete(rep_);
+        if (rep_ && --refs(rep_) == 0) freeRep(rep_);
     }
     BigFloat(const BigFloat& other) noexcept : rep_(other.rep_) {
         if (rep_) ++refs(rep_);
@@ -76,6 +76,8 @@ public:
 private:
     // The count is a Rep's first member (checked where Rep is defined); one allocation holds it all.
     static long& refs(Rep* r) noexcept { return *reinterpret_cast<long*>(r); }
+    // Gives back the block of a value whose count reached zero (kept for reuse when small).
+    static void freeRep(Rep* r) noexcept;
     Rep* rep_ = nullptr;
 };
 

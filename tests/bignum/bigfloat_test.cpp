@@ -3,6 +3,7 @@
 #include <climits>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "test_support.h"
 
@@ -93,6 +94,45 @@ TEST(Handle, OperationsReturnNewValuesAndLeaveTheirOperands) {
     EXPECT_EQ(Str(y), "6");
     EXPECT_EQ(Str(x.Operator_Subtract(x)), "0");
     EXPECT_EQ(Str(x.Operator_Divide(x)), "1");
+}
+
+// Released blocks are reused for new values: each new value holds its own number at the precision
+// in force, whatever precision the released blocks had, and live values are never handed out.
+TEST(Handle, NewValuesAfterReleasesHoldTheirOwnNumbersAtTheCurrentPrecision) {
+    PrecisionScope scope(32);
+    auto thirds = [](int32_t count) {
+        std::vector<BigFloat> values;
+        for (int32_t i = 1; i <= count; ++i)
+            values.push_back(BigFloat(static_cast<double>(i)).Operator_Divide(int32_t{3}));
+        return values;
+    };
+    auto expectThirds = [](const std::vector<BigFloat>& values, const std::string& figures) {
+        for (size_t i = 0; i < values.size(); ++i) {
+            const BigFloat expected = zqEquateBF_S(std::to_string(i + 1)).Operator_Divide(int32_t{3});
+            ASSERT_EQ(values[i].Operator_Compare(expected), 0) << "value " << i;
+            for (size_t j = 0; j < i; ++j)
+                ASSERT_FALSE(values[i].sameValue(values[j]));
+        }
+        EXPECT_EQ(Str(values[0]), "0." + figures);
+    };
+    const std::string at32(32, '3'), at60(60, '3');
+    thirds(600);                                  // more released than are kept
+    std::vector<BigFloat> live = thirds(400);     // served partly from released blocks
+    expectThirds(live, at32);
+    live.resize(100);                             // the other 300 released while 100 live on
+    const std::vector<BigFloat> more = thirds(300);
+    expectThirds(live, at32);
+    expectThirds(more, at32);
+
+    zqSetPrecision(60);
+    zqSetOutputPrecision(60);
+    expectThirds(thirds(300), at60);             // never a smaller block of the old precision
+    live.clear();                                 // old-precision blocks released now
+    expectThirds(thirds(300), at60);
+    zqSetPrecision(1000);
+    zqSetOutputPrecision(1000);
+    const BigFloat large = thirds(1)[0];
+    EXPECT_EQ(Str(large), "0." + std::string(1000, '3'));
 }
 
 // --- precision settings ---
