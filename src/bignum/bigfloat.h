@@ -6,6 +6,7 @@
 //
 // Only the implementation files include mpfr.h and the Arb headers.
 
+#include <cstddef>
 #include <cstdint>
 #include <new>
 #include <string>
@@ -55,7 +56,7 @@ public:
     explicit BigFloat(Rep* adopted) noexcept;
     // Handles are copied and dropped everywhere, so these stay inline.
     ~BigFloat() {
-        if (rep_ && --refs(rep_) == 0) ::operator delete(rep_);
+        if (rep_ && --refs(rep_) == 0) freeRep(rep_);
     }
     BigFloat(const BigFloat& other) noexcept : rep_(other.rep_) {
         if (rep_) ++refs(rep_);
@@ -76,12 +77,17 @@ public:
 private:
     // The count is a Rep's first member (checked where Rep is defined); one allocation holds it all.
     static long& refs(Rep* r) noexcept { return *reinterpret_cast<long*>(r); }
+    // Frees a block whose count reached zero and refunds its bytes to the run watch.
+    static void freeRep(Rep* r) noexcept;
     Rep* rep_ = nullptr;
 };
 
 // Decimal text in and out.
 BigFloat zqEquateBF_S(const std::string& inputString);
 std::string Str(const BigFloat& x);
+
+// Bytes the heap block of one value made now takes (its handle aside).
+size_t zqValueBytes() noexcept;
 
 // Working and output precisions, in significant decimal figures (global settings).
 void zqSetPrecision(int32_t prec);

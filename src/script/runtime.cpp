@@ -70,7 +70,7 @@ Runtime::~Runtime() {
 void Runtime::startRun(uint64_t stepBudget) {
     steps = 0;
     budget = stepBudget ? stepBudget : UINT64_MAX;
-    stepLimit = budget;
+    stepLimit = nextLimit();
     depth = 0;
     pending = nullptr;
     top = stack.get();
@@ -102,11 +102,15 @@ void Runtime::onLimit() {
     if (pending) {
         std::exception_ptr e = pending;
         pending = nullptr;
-        stepLimit = budget;
+        stepLimit = nextLimit();
         std::rethrow_exception(e);
     }
-    throw ScriptStepLimitException("the script ran longer than its step budget of " +
-                                   std::to_string(budget) + " steps");
+    if (steps > budget)
+        throw ScriptStepLimitException("the script ran longer than its step budget of " +
+                                       std::to_string(budget) + " steps");
+    // The watch's poll; should it raise, stepLimit stays behind and the next step polls again.
+    runwatch::poll(runwatch::gWatch.stepPace);
+    stepLimit = nextLimit();
 }
 
 void Runtime::setPending(std::exception_ptr e) noexcept {
@@ -135,15 +139,22 @@ void Runtime::overflow(Value* base, int slots) {
 #endif
 
 void* Runtime::allocate(size_t nfields) {
+    runwatch::charge(sizeof(Object) + nfields * sizeof(Value));  // refunded by deallocate
     if (SCRIPT_POOL_OBJECTS && nfields <= kPooledFields && !pool_[nfields].empty()) {
         void* block = pool_[nfields].back();
         pool_[nfields].pop_back();
         return block;
     }
-    return ::operator new(sizeof(Object) + nfields * sizeof(Value));
+    try {
+        return ::operator new(sizeof(Object) + nfields * sizeof(Value));
+    } catch (...) {
+        runwatch::refund(sizeof(Object) + nfields * sizeof(Value));
+        throw;
+    }
 }
 
 void Runtime::deallocate(void* block, size_t nfields) noexcept {
+    runwatch::refund(sizeof(Object) + nfields * sizeof(Value));
     if (SCRIPT_POOL_OBJECTS && nfields <= kPooledFields && pool_[nfields].size() < kPoolDepth) {
         try {
             pool_[nfields].push_back(block);
@@ -193,9 +204,9 @@ Value Runtime::newObject(ClassInfo* cls) {
             const FieldInfo& fi = cls->fields[i];
             if (!fi.type.array) continue;
             auto* a = new ArrObj();
+            fv[i] = Value::adopt(VKind::Arr, a);  // owned before the elements: filling may fail
             a->fill = defaultValue(fi.type.element());
             a->items.assign(size_t(fi.arrayBound + 1), a->fill);
-            fv[i] = Value::adopt(VKind::Arr, a);
         }
     }
     return result;
@@ -259,7 +270,7 @@ struct DestructorSteps {
     explicit DestructorSteps(Runtime& r) : rt(r), steps(r.steps), limit(r.stepLimit), outer(std::move(r.pending)) {
         rt.pending = nullptr;
         rt.steps = 0;
-        rt.stepLimit = rt.budget;
+        rt.stepLimit = rt.nextLimit();
     }
     ~DestructorSteps() {
         std::exception_ptr inner = std::move(rt.pending);

@@ -8,10 +8,14 @@
 // Destructor (see runtime.cpp); that path never throws out of a C++ destructor.
 
 #include <any>
+#include <memory>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "framework/run_watch.h"
 
 namespace script {
 
@@ -45,9 +49,38 @@ struct RcBase {
     int32_t rc = 1;
 };
 
+// Script strings, arrays and objects count what they hold against the run watch's memory
+// budget (framework/run_watch.h): a run that outgrows it ends where it asks for more.
 struct StrObj : RcBase {
     std::string s;
-    explicit StrObj(std::string text) : s(std::move(text)) {}
+    explicit StrObj(std::string text) : s(std::move(text)) { runwatch::charge(s.capacity()); }
+    ~StrObj() { runwatch::refund(s.capacity()); }
+    StrObj(const StrObj&) = delete;
+    StrObj& operator=(const StrObj&) = delete;
+};
+
+// The allocator of array elements: std::allocator that charges and refunds what it hands out.
+template <class T>
+struct CountedAllocator {
+    using value_type = T;
+    CountedAllocator() noexcept = default;
+    template <class U>
+    CountedAllocator(const CountedAllocator<U>&) noexcept {}
+    T* allocate(size_t n) {
+        runwatch::charge(n * sizeof(T));
+        try {
+            return std::allocator<T>().allocate(n);
+        } catch (...) {
+            runwatch::refund(n * sizeof(T));
+            throw;
+        }
+    }
+    void deallocate(T* p, size_t n) noexcept {
+        std::allocator<T>().deallocate(p, n);
+        runwatch::refund(n * sizeof(T));
+    }
+    template <class U>
+    bool operator==(const CountedAllocator<U>&) const noexcept { return true; }
 };
 
 struct BoxObj : RcBase {
@@ -118,7 +151,7 @@ struct Value {
 };
 
 struct ArrObj : RcBase {
-    std::vector<Value> items;
+    std::vector<Value, CountedAllocator<Value>> items;
     Value fill;  // the element type's default value
 };
 
