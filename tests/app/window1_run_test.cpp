@@ -167,6 +167,30 @@ TEST_F(Window1Run, IterateShowsItsStepsAndHowFarEachMovedX)
     EXPECT_EQ(shown(w->TextAreax()->Text()), shown(QStringLiteral("1\r")));
 }
 
+// A calculation left alone gives exactly what it gives without any poll or breath: the default
+// equations behind a slow loop, Iterate then Calculate f(), against the same equations alone.
+TEST_F(Window1Run, ARunLeftAloneGivesTheSameResults)
+{
+    Window1* quick = openWindow();
+    Window1* slow = openWindow();
+    const QString equations = quick->TextAreaScript()->Text();
+    slow->TextAreaScript()->SetText(QStringLiteral("Dim i As Integer\rFor i = 1 To 300000\rNext\r") + equations);
+    int breaths = 0;
+    DuringRun count([&](CalculationRun&) {
+        ++breaths;
+        return false;
+    });
+    for (Window1* w : {quick, slow}) {
+        iterate(w);
+        const QString x = w->TextAreax()->Text();
+        calculate(w);
+        w->TextAreax()->SetText(x + w->TextAreaf()->Text());  // both columns, compared below
+    }
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(shown(slow->TextAreax()->Text()), shown(quick->TextAreax()->Text()));
+    EXPECT_GT(breaths, 0) << "the slow run let the event loop breathe";
+}
+
 // Runaway memory ends the press with its message, and the next press works.
 struct Hog {
     const char* name;
