@@ -71,9 +71,8 @@ BigFloat::Rep* newRep(mpfr_prec_t bits) {
     // Long limb arrays start on a cache line: the limb loops then run at the same speed wherever
     // the allocator placed the block (measured: up to a fifth slower at 1,000 figures otherwise).
     const size_t pad = limbBytes >= kAlignFromBytes ? kCacheLine - 1 : 0;
-    const size_t bytes = blockBytes(bits);
-    runwatch::valueMade();  // may end the calculation: before anything is held
-    runwatch::charge(bytes);
+    const size_t bytes = sizeof(BigFloat::Rep) + pad + limbBytes;
+    runwatch::charge(bytes);  // may end the calculation: before anything is held
     void* block;
     try {
         block = ::operator new(bytes);
@@ -83,6 +82,7 @@ BigFloat::Rep* newRep(mpfr_prec_t bits) {
     }
     auto* rep = static_cast<BigFloat::Rep*>(block);
     rep->refs = 1;
+    rep->bytes = bytes;
     auto at = reinterpret_cast<uintptr_t>(block) + sizeof(BigFloat::Rep);
     at = (at + pad) & ~static_cast<uintptr_t>(pad);
     void* limbs = reinterpret_cast<void*>(at);
@@ -92,11 +92,6 @@ BigFloat::Rep* newRep(mpfr_prec_t bits) {
 }
 
 }  // namespace bignum
-
-void BigFloat::freeRep(Rep* r) noexcept {
-    runwatch::refund(bignum::blockBytes(mpfr_get_prec(r->ptr())));
-    ::operator delete(r);
-}
 
 size_t zqValueBytes() noexcept { return bignum::blockBytes(bignum::valueBits()); }
 

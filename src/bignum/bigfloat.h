@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "bignum/zq_exceptions.h"
+#include "framework/run_watch.h"
 
 class BigFloat {
 public:
@@ -56,7 +57,10 @@ public:
     explicit BigFloat(Rep* adopted) noexcept;
     // Handles are copied and dropped everywhere, so these stay inline.
     ~BigFloat() {
-        if (rep_ && --refs(rep_) == 0) freeRep(rep_);
+        if (rep_ && --refs(rep_) == 0) {
+            runwatch::refund(blockBytes(rep_));
+            ::operator delete(rep_);
+        }
     }
     BigFloat(const BigFloat& other) noexcept : rep_(other.rep_) {
         if (rep_) ++refs(rep_);
@@ -77,8 +81,9 @@ public:
 private:
     // The count is a Rep's first member (checked where Rep is defined); one allocation holds it all.
     static long& refs(Rep* r) noexcept { return *reinterpret_cast<long*>(r); }
-    // Frees a block whose count reached zero and refunds its bytes to the run watch.
-    static void freeRep(Rep* r) noexcept;
+    // The bytes of a value's block, which the run watch counts while the value lives; the block
+    // keeps them right behind its count (checked where Rep is defined).
+    static size_t blockBytes(const Rep* r) noexcept { return reinterpret_cast<const size_t*>(r)[1]; }
     Rep* rep_ = nullptr;
 };
 

@@ -6,17 +6,16 @@
 // (values belong to the one thread that runs the program's numbers):
 //
 // - Memory. Every BigFloat block, script string, array and object charges its bytes when it is
-//   made and refunds them when it goes, so `bytes` is what they hold now. While a calculation
+//   made and refunds them when it goes, so held() is what they hold now. While a calculation
 //   sets a limit, the charge that would pass it raises OutOfMemoryException where the allocation
 //   happens, before anything is allocated; the calculation then unwinds like any other fault.
-// - Poll. The engine's step counter and the big-number component's allocations call the host's
-//   poll function now and then while one is set (never otherwise, so code without a watch pays
-//   nothing but a counter). The poll may raise to end the calculation; the host uses it to stop
-//   on request and to let its event loop breathe. Each caller paces itself: its interval, in
-//   steps or allocations, doubles while polls come less than a millisecond apart and halves
-//   when they come more than four apart, so polls stay a few hundred a second whatever a step
-//   costs. What the pace cannot split is one long operation, such as one MPFR operation at a
-//   very high precision: the poll comes after it.
+// - Poll. The engine's step counter and the charges call the host's poll function now and then
+//   while one is set (never otherwise, so code without a watch pays a sum and a comparison). The
+//   poll may raise to end the calculation; the host uses it to stop on request and to let its
+//   event loop breathe. Each caller paces itself: its interval, in steps or bytes, doubles while
+//   polls come less than a millisecond apart and halves when they come more than four apart, so
+//   polls stay a few hundred a second whatever a step costs. What the pace cannot split is one
+//   long operation, such as one MPFR operation at a very high precision: the poll comes after it.
 
 #include <chrono>
 #include <cstddef>
@@ -31,45 +30,42 @@ namespace runwatch {
 
 using PollFunction = void (*)(void* data);
 
-// Calls between polls for one caller (steps of the engine, allocations of BigFloat values).
+// Calls between polls for one caller: steps of the engine, or bytes charged.
 struct Pace {
     uint64_t every = 1;
     std::chrono::steady_clock::time_point last{};
 };
 
+// Two counters that only grow, so that one comparison per charge covers both the budget and the
+// poll: held now is charged - refunded, and `trip` is the charged total at which the next check
+// is due (the budget could be passed, or a poll has come due).
 struct Watch {
-    int64_t bytes = 0;          // held now by values and script data
-    int64_t limit = INT64_MAX;  // a charge past it raises OutOfMemoryException
+    int64_t charged = 0;
+    int64_t refunded = 0;
+    int64_t trip = INT64_MAX;
+    int64_t limit = INT64_MAX;  // most bytes held; a charge past it raises OutOfMemoryException
     PollFunction poll = nullptr;
     void* pollData = nullptr;
-    bool polling = false;        // inside the poll: no nested poll
-    int64_t valuesToPoll = INT64_MAX;  // BigFloat allocations left before the next poll
-    Pace valuePace;
+    bool polling = false;       // inside the poll: no nested poll
+    Pace chargePace;
     Pace stepPace;
 };
 
 inline Watch gWatch;
 
-[[noreturn]] inline void overBudget(size_t bytes)
-{
-    throw OutOfMemoryException("a calculation asked for " + std::to_string(bytes) +
-                               " bytes beyond its memory budget of " + std::to_string(gWatch.limit) + " bytes");
-}
-
-// Counts `bytes` as held; raises OutOfMemoryException, counting nothing, when they would pass
-// the limit.
-inline void charge(size_t bytes)
-{
-    const int64_t after = gWatch.bytes + static_cast<int64_t>(bytes);
-    if (after > gWatch.limit) [[unlikely]]
-        overBudget(bytes);
-    gWatch.bytes = after;
-}
-
-inline void refund(size_t bytes) noexcept { gWatch.bytes -= static_cast<int64_t>(bytes); }
+// Bytes held now by values and script data.
+inline int64_t held() noexcept { return gWatch.charged - gWatch.refunded; }
 
 // Whether a poll function is set.
 inline bool watching() noexcept { return gWatch.poll != nullptr; }
+
+// Sets the charged total at which the next check is due.
+inline void rearm() noexcept
+{
+    const int64_t room = gWatch.limit >= INT64_MAX - gWatch.refunded ? INT64_MAX : gWatch.refunded + gWatch.limit;
+    const int64_t due = gWatch.poll ? gWatch.charged + static_cast<int64_t>(gWatch.chargePace.every) : INT64_MAX;
+    gWatch.trip = room < due ? room : due;
+}
 
 // Calls the poll function (unless already inside it) and returns how many calls of this pace's
 // kind to let pass before the next one.
@@ -79,7 +75,7 @@ inline uint64_t poll(Pace& pace)
     const auto gap = now - pace.last;
     pace.last = now;
     if (gap < std::chrono::milliseconds(1)) {
-        if (pace.every < (uint64_t{1} << 24))
+        if (pace.every < (uint64_t{1} << 40))
             pace.every *= 2;
     } else if (gap > std::chrono::milliseconds(4) && pace.every > 1) {
         pace.every /= 2;
@@ -97,12 +93,38 @@ inline uint64_t poll(Pace& pace)
     return pace.every;
 }
 
-// Counts one BigFloat allocation toward the next poll.
-inline void valueMade()
+// The check a charge of `bytes` (already counted) came due for: the budget, then the poll. When
+// either raises, the charge is taken back, and the next charge checks again.
+[[gnu::noinline, gnu::cold]] inline void checkCharge(size_t bytes)  // off the charge's fast path
 {
-    if (--gWatch.valuesToPoll <= 0) [[unlikely]]
-        gWatch.valuesToPoll = gWatch.poll ? static_cast<int64_t>(poll(gWatch.valuePace)) : INT64_MAX;
+    if (held() > gWatch.limit) {
+        gWatch.charged -= static_cast<int64_t>(bytes);
+        rearm();
+        throw OutOfMemoryException("a calculation asked for " + std::to_string(bytes) +
+                                   " bytes beyond its memory budget");
+    }
+    if (gWatch.poll) {
+        try {
+            poll(gWatch.chargePace);
+        } catch (...) {
+            gWatch.charged -= static_cast<int64_t>(bytes);
+            gWatch.trip = gWatch.charged;
+            throw;
+        }
+    }
+    rearm();
 }
+
+// Counts `bytes` as held; raises OutOfMemoryException, counting nothing, when they would pass
+// the limit (and whatever the poll raises, when one is due).
+inline void charge(size_t bytes)
+{
+    gWatch.charged += static_cast<int64_t>(bytes);
+    if (gWatch.charged > gWatch.trip) [[unlikely]]
+        checkCharge(bytes);
+}
+
+inline void refund(size_t bytes) noexcept { gWatch.refunded += static_cast<int64_t>(bytes); }
 
 // Memory a calculation may use by default: a quarter of the physical memory, at most 2 GiB.
 inline int64_t defaultBudget()
@@ -122,19 +144,22 @@ class Session {
 public:
     Session(int64_t budget, PollFunction function, void* data) : saved_(gWatch)
     {
-        gWatch.limit = budget >= INT64_MAX - gWatch.bytes ? INT64_MAX : gWatch.bytes + budget;
+        gWatch.limit = budget >= INT64_MAX - held() ? INT64_MAX : held() + budget;
         gWatch.poll = function;
         gWatch.pollData = data;
         gWatch.polling = false;
-        gWatch.valuesToPoll = 1;
-        gWatch.valuePace = Pace{};
+        gWatch.chargePace = Pace{};
         gWatch.stepPace = Pace{};
+        rearm();
     }
     ~Session()
     {
-        const int64_t bytes = gWatch.bytes;
+        const int64_t charged = gWatch.charged;
+        const int64_t refunded = gWatch.refunded;
         gWatch = saved_;
-        gWatch.bytes = bytes;
+        gWatch.charged = charged;
+        gWatch.refunded = refunded;
+        rearm();
     }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;

@@ -138,19 +138,29 @@ void Runtime::overflow(Value* base, int slots) {
 #define SCRIPT_POOL_OBJECTS 1
 #endif
 
+namespace {
+
+// A new block of `bytes`, already charged: the charge goes back when there is no memory.
+[[gnu::noinline]] void* newBlock(size_t bytes) {
+    try {
+        return ::operator new(bytes);
+    } catch (...) {
+        runwatch::refund(bytes);
+        throw;
+    }
+}
+
+}  // namespace
+
 void* Runtime::allocate(size_t nfields) {
-    runwatch::charge(sizeof(Object) + nfields * sizeof(Value));  // refunded by deallocate
+    const size_t bytes = sizeof(Object) + nfields * sizeof(Value);
+    runwatch::charge(bytes);  // refunded by deallocate
     if (SCRIPT_POOL_OBJECTS && nfields <= kPooledFields && !pool_[nfields].empty()) {
         void* block = pool_[nfields].back();
         pool_[nfields].pop_back();
         return block;
     }
-    try {
-        return ::operator new(sizeof(Object) + nfields * sizeof(Value));
-    } catch (...) {
-        runwatch::refund(sizeof(Object) + nfields * sizeof(Value));
-        throw;
-    }
+    return newBlock(bytes);
 }
 
 void Runtime::deallocate(void* block, size_t nfields) noexcept {

@@ -38,15 +38,15 @@ const BigFloat& one() {
 TEST(RunWatch, ValuesCountWhatTheyHoldAndKeepToTheBudget) {
     PrecisionScope scope(1000);
     (void)one();  // made once, kept for the program's life
-    const int64_t before = runwatch::gWatch.bytes;
+    const int64_t before = runwatch::held();
     {
         std::vector<BigFloat> values;
         for (int i = 0; i < 10; ++i) values.push_back(BigFloat(double(i)).Operator_Add(one()));
-        EXPECT_GE(runwatch::gWatch.bytes - before, int64_t(10 * zqValueBytes()));
-        EXPECT_LE(runwatch::gWatch.bytes - before, int64_t(30 * zqValueBytes()));
+        EXPECT_GE(runwatch::held() - before, int64_t(10 * zqValueBytes()));
+        EXPECT_LE(runwatch::held() - before, int64_t(30 * zqValueBytes()));
         zqSetPrecision(16);  // values made before keep their size
     }
-    EXPECT_EQ(runwatch::gWatch.bytes, before);
+    EXPECT_EQ(runwatch::held(), before);
 
     zqSetPrecision(1000);
     int polls = 0;
@@ -61,7 +61,7 @@ TEST(RunWatch, ValuesCountWhatTheyHoldAndKeepToTheBudget) {
     EXPECT_LT(values.size(), 100u);
     EXPECT_GT(polls, 0);
     values.clear();
-    EXPECT_EQ(runwatch::gWatch.bytes, before);
+    EXPECT_EQ(runwatch::held(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
