@@ -25,6 +25,12 @@ constexpr double kBreathEvery = 50'000;
 // Microseconds a stopped run has to unwind before it is stopped again.
 constexpr double kUnwindTime = 100'000;
 
+QString stepText(int64_t step, int64_t maxSteps)
+{
+    return QStringLiteral("Step %1 of %2").arg(QLocale::c().toString(static_cast<qlonglong>(step)),
+                                               QLocale::c().toString(static_cast<qlonglong>(maxSteps)));
+}
+
 }  // namespace
 
 // Escape pressed in the computing window (whatever has the focus there) or in the progress
@@ -66,7 +72,7 @@ void CalculationRun::makeDialog()
     m_dialog = std::make_unique<QDialog>(m_window ? m_window->widget() : nullptr);
     m_dialog->setWindowTitle(m_action);
     auto* layout = new QVBoxLayout(m_dialog.get());
-    m_label = new QLabel(m_stepText.isEmpty() ? QStringLiteral("Calculating...") : m_stepText, m_dialog.get());
+    m_label = new QLabel(m_step > 0 ? stepText(m_step, m_maxSteps) : QStringLiteral("Calculating..."), m_dialog.get());
     m_label->setMinimumWidth(320);
     layout->addWidget(m_label);
     auto* bar = new QProgressBar(m_dialog.get());
@@ -120,13 +126,12 @@ void CalculationRun::stopThen(Then then)
     requestStop();
 }
 
-void CalculationRun::setStep(int64_t step, int64_t maxSteps, const QString& moved)
+void CalculationRun::setStep(int64_t step, int64_t maxSteps, const std::function<QString()>& moved)
 {
-    m_stepText = QStringLiteral("Step %1 of %2\nThe last step moved x() by %3")
-                     .arg(QLocale::c().toString(static_cast<qlonglong>(step)),
-                          QLocale::c().toString(static_cast<qlonglong>(maxSteps)), moved);
+    m_step = step;
+    m_maxSteps = maxSteps;
     if (m_label)
-        m_label->setText(m_stepText);
+        m_label->setText(stepText(step, maxSteps) + QStringLiteral("\nThe last step moved x() by ") + moved());
 }
 
 // Raises once per stop: while the stopped run unwinds, the script's Destructors then still give

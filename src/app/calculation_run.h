@@ -26,6 +26,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "framework/exceptions.h"
@@ -69,8 +70,9 @@ public:
     void stopThen(Then then);
     Then then() const { return m_then; }
 
-    // Iterate's progress: step `step` of `maxSteps`, the last one moving x() by `moved`.
-    void setStep(int64_t step, int64_t maxSteps, const QString& moved);
+    // Iterate's progress: step `step` of `maxSteps` has ended. While the progress shows, it says
+    // how far that step moved x(), as `moved` tells (asked only then: it costs a few values).
+    void setStep(int64_t step, int64_t maxSteps, const std::function<QString()>& moved);
 
     // The progress dialog, made and shown half a second into the run (null before), and its parts.
     QDialog* dialog() const;
@@ -91,7 +93,8 @@ private:
 
     QPointer<Window1> m_window;
     QString m_action;
-    QString m_stepText;  // Iterate's latest step
+    int64_t m_step = 0;  // Iterate's latest step, 0 before the first
+    int64_t m_maxSteps = 0;
     std::unique_ptr<QDialog> m_dialog;
     QLabel* m_label = nullptr;
     QPushButton* m_stopButton = nullptr;

@@ -314,6 +314,6 @@ void Window1::iterate(int32_t maxIterations)
         run = nullptr;
     ::iterate(*this, maxIterations, [engine] { engine->Run(); }, [this, run, maxIterations](int64_t step) {
         if (run)
-            run->setStep(step, maxIterations, movedText(*this));
+            run->setStep(step, maxIterations, [this] { return movedText(*this); });
     });
 }

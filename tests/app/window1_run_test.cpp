@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -160,9 +161,10 @@ TEST_F(Window1Run, IterateShowsItsStepsAndHowFarEachMovedX)
     });
     iterate(w);
     ASSERT_TRUE(watch.done());
-    QStringList texts = seen.values();
-    texts.sort();
-    EXPECT_TRUE(texts[0].contains(QLatin1String(" of 114\nThe last step moved x() by "))) << shown(texts[0]);
+    const QStringList texts = seen.values();
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const QString& text) {
+        return text.contains(QLatin1String(" of 114\nThe last step moved x() by "));
+    })) << shown(texts.join(QStringLiteral(" | ")));
     EXPECT_EQ(shown(messages()), shown(QStringList{QStringLiteral("Calculation stopped.")}));
     EXPECT_EQ(shown(w->TextAreax()->Text()), shown(QStringLiteral("1\r")));
 }
