@@ -111,7 +111,11 @@ void CalculationRun::finished()
 
 CalculationRun* CalculationRun::current() { return gCurrent; }
 
-int64_t CalculationRun::budget() { return gBudget > 0 ? gBudget : runwatch::defaultBudget(); }
+int64_t CalculationRun::budget()
+{
+    static const int64_t standard = runwatch::defaultBudget();  // the machine's memory is asked once
+    return gBudget > 0 ? gBudget : standard;
+}
 void CalculationRun::setBudget(int64_t bytes) { gBudget = bytes; }
 
 Window1* CalculationRun::window() const { return m_window; }
