@@ -12,6 +12,8 @@
 
 #include <QString>
 
+#include <malloc.h>
+
 #include <exception>
 #include <initializer_list>
 #include <memory>
@@ -60,6 +62,17 @@ std::string failureMessage(std::exception_ptr failure)
     }
 }
 
+bool endedOutOfMemory(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const OutOfMemoryException&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 // Runs one action's body as the calculation under way, unless one is under way already (then the
 // press does nothing); an exception that leaves it becomes the message for its class, shown once
 // the run is over. A run stopped to close its window or to quit says nothing: the close or the
@@ -80,6 +93,8 @@ void runAction(Window1& w, const QString& name, Body&& body)
         }
         then = run.then();
     }
+    if (failure && endedOutOfMemory(failure))
+        malloc_trim(0);  // what the run held is free again: give it back to the system
     if (failure && then == CalculationRun::Then::Nothing)
         message(failureMessage(failure));
     if (then == CalculationRun::Then::Close)

@@ -61,7 +61,7 @@ namespace {
 size_t blockBytes(mpfr_prec_t bits) noexcept {
     const size_t limbBytes = mpfr_custom_get_size(bits);
     const size_t pad = limbBytes >= kAlignFromBytes ? kCacheLine - 1 : 0;
-    return sizeof(BigFloat::Rep) + pad + limbBytes;
+    return sizeof(BigFloat::Rep) + pad + limbBytes + runwatch::kBlockOverhead;
 }
 
 }  // namespace
@@ -72,17 +72,18 @@ BigFloat::Rep* newRep(mpfr_prec_t bits) {
     // the allocator placed the block (measured: up to a fifth slower at 1,000 figures otherwise).
     const size_t pad = limbBytes >= kAlignFromBytes ? kCacheLine - 1 : 0;
     const size_t bytes = sizeof(BigFloat::Rep) + pad + limbBytes;
-    runwatch::charge(bytes);  // may end the calculation: before anything is held
+    const size_t counted = bytes + runwatch::kBlockOverhead;
+    runwatch::charge(counted);  // may end the calculation: before anything is held
     void* block;
     try {
         block = ::operator new(bytes);
     } catch (...) {
-        runwatch::refund(bytes);
+        runwatch::refund(counted);
         throw;
     }
     auto* rep = static_cast<BigFloat::Rep*>(block);
     rep->refs = 1;
-    rep->bytes = bytes;
+    rep->bytes = counted;
     auto at = reinterpret_cast<uintptr_t>(block) + sizeof(BigFloat::Rep);
     at = (at + pad) & ~static_cast<uintptr_t>(pad);
     void* limbs = reinterpret_cast<void*>(at);

@@ -81,8 +81,8 @@ public:
 private:
     // The count is a Rep's first member (checked where Rep is defined); one allocation holds it all.
     static long& refs(Rep* r) noexcept { return *reinterpret_cast<long*>(r); }
-    // The bytes of a value's block, which the run watch counts while the value lives; the block
-    // keeps them right behind its count (checked where Rep is defined).
+    // The bytes the run watch counts for a value's block while the value lives; the block keeps
+    // them right behind its count (checked where Rep is defined).
     static size_t blockBytes(const Rep* r) noexcept { return reinterpret_cast<const size_t*>(r)[1]; }
     Rep* rep_ = nullptr;
 };

@@ -17,7 +17,7 @@
 // The count is not atomic: values belong to the one thread that runs the program's numbers.
 struct BigFloat::Rep {
     long refs;
-    size_t bytes;  // of the whole block: what the run watch is refunded when it goes
+    size_t bytes;  // the block's, as the run watch counts it: what it is refunded when the block goes
     __mpfr_struct num;
 
     mpfr_ptr ptr() noexcept { return &num; }

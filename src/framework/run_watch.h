@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include <unistd.h>
@@ -125,6 +126,34 @@ inline void charge(size_t bytes)
 }
 
 inline void refund(size_t bytes) noexcept { gWatch.refunded += static_cast<int64_t>(bytes); }
+
+// What the C++ allocator keeps beside each block it hands out (glibc's chunk header, rounded):
+// counted with every block, so that many small blocks are not counted as less than they hold.
+inline constexpr size_t kBlockOverhead = 16;
+
+// std::allocator that charges what it hands out (and its overhead) and refunds it on return.
+template <class T>
+struct CountedAllocator {
+    using value_type = T;
+    CountedAllocator() noexcept = default;
+    template <class U>
+    CountedAllocator(const CountedAllocator<U>&) noexcept {}
+    T* allocate(size_t n) {
+        charge(n * sizeof(T) + kBlockOverhead);
+        try {
+            return std::allocator<T>().allocate(n);
+        } catch (...) {
+            refund(n * sizeof(T) + kBlockOverhead);
+            throw;
+        }
+    }
+    void deallocate(T* p, size_t n) noexcept {
+        std::allocator<T>().deallocate(p, n);
+        refund(n * sizeof(T) + kBlockOverhead);
+    }
+    template <class U>
+    bool operator==(const CountedAllocator<U>&) const noexcept { return true; }
+};
 
 // Memory a calculation may use by default: a quarter of the physical memory, at most 2 GiB.
 inline int64_t defaultBudget()

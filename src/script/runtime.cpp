@@ -140,12 +140,12 @@ void Runtime::overflow(Value* base, int slots) {
 
 namespace {
 
-// A new block of `bytes`, already charged: the charge goes back when there is no memory.
-[[gnu::noinline]] void* newBlock(size_t bytes) {
+// A new block of `bytes`, `charged` already: the charge goes back when there is no memory.
+[[gnu::noinline]] void* newBlock(size_t bytes, size_t charged) {
     try {
         return ::operator new(bytes);
     } catch (...) {
-        runwatch::refund(bytes);
+        runwatch::refund(charged);
         throw;
     }
 }
@@ -153,18 +153,18 @@ namespace {
 }  // namespace
 
 void* Runtime::allocate(size_t nfields) {
-    const size_t bytes = sizeof(Object) + nfields * sizeof(Value);
+    const size_t bytes = sizeof(Object) + nfields * sizeof(Value) + runwatch::kBlockOverhead;
     runwatch::charge(bytes);  // refunded by deallocate
     if (SCRIPT_POOL_OBJECTS && nfields <= kPooledFields && !pool_[nfields].empty()) {
         void* block = pool_[nfields].back();
         pool_[nfields].pop_back();
         return block;
     }
-    return newBlock(bytes);
+    return newBlock(bytes - runwatch::kBlockOverhead, bytes);
 }
 
 void Runtime::deallocate(void* block, size_t nfields) noexcept {
-    runwatch::refund(sizeof(Object) + nfields * sizeof(Value));
+    runwatch::refund(sizeof(Object) + nfields * sizeof(Value) + runwatch::kBlockOverhead);
     if (SCRIPT_POOL_OBJECTS && nfields <= kPooledFields && pool_[nfields].size() < kPoolDepth) {
         try {
             pool_[nfields].push_back(block);

@@ -53,34 +53,12 @@ struct RcBase {
 // budget (framework/run_watch.h): a run that outgrows it ends where it asks for more.
 struct StrObj : RcBase {
     std::string s;
-    explicit StrObj(std::string text) : s(std::move(text)) { runwatch::charge(s.capacity()); }
-    ~StrObj() { runwatch::refund(s.capacity()); }
+    explicit StrObj(std::string text) : s(std::move(text)) { runwatch::charge(bytes()); }
+    ~StrObj() { runwatch::refund(bytes()); }
+    // The object and its text, each a block of its own.
+    size_t bytes() const noexcept { return sizeof(StrObj) + s.capacity() + 2 * runwatch::kBlockOverhead; }
     StrObj(const StrObj&) = delete;
     StrObj& operator=(const StrObj&) = delete;
-};
-
-// The allocator of array elements: std::allocator that charges and refunds what it hands out.
-template <class T>
-struct CountedAllocator {
-    using value_type = T;
-    CountedAllocator() noexcept = default;
-    template <class U>
-    CountedAllocator(const CountedAllocator<U>&) noexcept {}
-    T* allocate(size_t n) {
-        runwatch::charge(n * sizeof(T));
-        try {
-            return std::allocator<T>().allocate(n);
-        } catch (...) {
-            runwatch::refund(n * sizeof(T));
-            throw;
-        }
-    }
-    void deallocate(T* p, size_t n) noexcept {
-        std::allocator<T>().deallocate(p, n);
-        runwatch::refund(n * sizeof(T));
-    }
-    template <class U>
-    bool operator==(const CountedAllocator<U>&) const noexcept { return true; }
 };
 
 struct BoxObj : RcBase {
@@ -151,8 +129,12 @@ struct Value {
 };
 
 struct ArrObj : RcBase {
-    std::vector<Value, CountedAllocator<Value>> items;
+    std::vector<Value, runwatch::CountedAllocator<Value>> items;
     Value fill;  // the element type's default value
+    ArrObj() { runwatch::charge(sizeof(ArrObj) + runwatch::kBlockOverhead); }
+    ~ArrObj() { runwatch::refund(sizeof(ArrObj) + runwatch::kBlockOverhead); }
+    ArrObj(const ArrObj&) = delete;
+    ArrObj& operator=(const ArrObj&) = delete;
 };
 
 struct Object : RcBase {
