@@ -5,8 +5,8 @@
 // Design. The numbers stay on the GUI thread: the precision is global state of the big-number
 // component and the reference counts of BigFloat values and script objects are not atomic, so a
 // worker thread would have to own every one of them, the window's solver state included. Instead
-// the run is cooperative: the script engine's step counter and the big-number component's
-// allocations call a poll through the run watch (framework/run_watch.h) a few hundred times a
+// the run is cooperative: the script engine's step counter and the memory charges of values and
+// script data call a poll through the run watch (framework/run_watch.h) a few hundred times a
 // second, paced by the clock, and the poll lets the event loop breathe about twenty times a
 // second. Windows repaint and the Stop button, Escape and closing work meanwhile; the poll ends
 // the run by raising RunStoppedException, which unwinds it like any fault, so the engine, the
@@ -14,10 +14,11 @@
 // same watch holds the run's memory budget.
 //
 // Re-entrancy. While the event loop breathes, everything that could start a second run or free
-// what the run uses is guarded: the computing window's controls are disabled; the three actions
-// of every window do nothing while a run is under way; closing the computing window, or quitting,
-// stops the run and is carried out once it has unwound (with the save prompt as usual). Other
-// windows may be used, opened and closed meanwhile: they share nothing with the run.
+// what the run uses is guarded: until the progress shows (half a second in) user input waits;
+// from then on the computing window's controls are disabled; the three actions of every window
+// do nothing while a run is under way; closing the computing window, or quitting, stops the run
+// and is carried out once it has unwound (with the save prompt as usual). Other windows may be
+// used, opened and closed meanwhile: they share nothing with the run.
 //
 // A single operation cannot be cut short: one MPFR operation at a very high precision, or the
 // compiler reading a long source, ends before the poll comes.
