@@ -50,6 +50,8 @@ struct Watch {
     bool polling = false;       // inside the poll: no nested poll
     Pace chargePace;
     Pace stepPace;
+    Pace workPace;
+    uint64_t work = 0;          // units of work since the last poll of workPace
 };
 
 inline Watch gWatch;
@@ -127,6 +129,16 @@ inline void charge(size_t bytes)
 
 inline void refund(size_t bytes) noexcept { gWatch.refunded += static_cast<int64_t>(bytes); }
 
+// A poll point for long loops that neither run script steps nor allocate (the solver's
+// elimination works in place): counts one unit of work and polls when the pace says so.
+inline void tick()
+{
+    if (gWatch.poll && ++gWatch.work >= gWatch.workPace.every) [[unlikely]] {
+        gWatch.work = 0;
+        poll(gWatch.workPace);
+    }
+}
+
 // What the C++ allocator keeps beside each block it hands out (glibc's chunk header, rounded):
 // counted with every block, so that many small blocks are not counted as less than they hold.
 inline constexpr size_t kBlockOverhead = 16;
@@ -179,6 +191,8 @@ public:
         gWatch.polling = false;
         gWatch.chargePace = Pace{};
         gWatch.stepPace = Pace{};
+        gWatch.workPace = Pace{};
+        gWatch.work = 0;
         rearm();
     }
     ~Session()
