@@ -24,6 +24,7 @@
 
 #include "bignum/arb_eval.h"
 #include "bignum/bignum_internal.h"
+#include "framework/run_watch.h"
 
 #include <cstdint>
 
@@ -69,7 +70,7 @@ namespace {
 // still follows the chain.
 struct FreeBlocks {
     static constexpr size_t kMaxBlocks = 256;
-    static constexpr size_t kLinkAt = sizeof(long);  // behind the count
+    static constexpr size_t kLinkAt = sizeof(long);  // behind the count, over the size newRep sets
     void* head = nullptr;
     size_t count = 0;
     mpfr_prec_t bits = 0;  // the precision of every block kept
@@ -129,15 +130,34 @@ size_t paddingFor(size_t limbBytes) noexcept {
     return limbBytes >= kAlignFromBytes ? kCacheLine - 1 : 0;
 }
 
+// Bytes of the block behind a value of the given precision, as the run watch counts them.
+size_t blockBytes(mpfr_prec_t bits) noexcept {
+    const size_t limbBytes = mpfr_custom_get_size(bits);
+    return sizeof(BigFloat::Rep) + paddingFor(limbBytes) + limbBytes + runwatch::kBlockOverhead;
+}
+
 }  // namespace
 
+// A value is charged to the run watch when its block is handed out, from the allocator or from
+// the kept blocks alike, and refunded when the value releases it (~BigFloat), kept or not.
 BigFloat::Rep* newRep(mpfr_prec_t bits) {
     const size_t limbBytes = mpfr_custom_get_size(bits);
     const size_t pad = paddingFor(limbBytes);
+    const size_t bytes = sizeof(BigFloat::Rep) + pad + limbBytes;
+    const size_t counted = bytes + runwatch::kBlockOverhead;
+    runwatch::charge(counted);  // may end the calculation: before anything is held
     void* block = gFreeBlocks.take(bits);
-    if (block == nullptr) block = ::operator new(sizeof(BigFloat::Rep) + pad + limbBytes);
+    if (block == nullptr) {
+        try {
+            block = ::operator new(bytes);
+        } catch (...) {
+            runwatch::refund(counted);
+            throw;
+        }
+    }
     auto* rep = static_cast<BigFloat::Rep*>(block);
     rep->refs = 1;
+    rep->bytes = counted;
     auto at = reinterpret_cast<uintptr_t>(block) + sizeof(BigFloat::Rep);
     at = (at + pad) & ~static_cast<uintptr_t>(pad);
     void* limbs = reinterpret_cast<void*>(at);
@@ -145,6 +165,12 @@ BigFloat::Rep* newRep(mpfr_prec_t bits) {
     mpfr_custom_init_set(&rep->num, MPFR_ZERO_KIND, 0, bits, limbs);
     return rep;
 }
+
+}  // namespace bignum
+
+size_t zqValueBytes() noexcept { return bignum::blockBytes(bignum::valueBits()); }
+
+namespace bignum {
 
 BigFloat makeValue() { return BigFloat(newRep(valueBits())); }
 

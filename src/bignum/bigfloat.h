@@ -6,12 +6,14 @@
 //
 // Only the implementation files include mpfr.h and the Arb headers.
 
+#include <cstddef>
 #include <cstdint>
 #include <new>
 #include <string>
 #include <utility>
 
 #include "bignum/zq_exceptions.h"
+#include "framework/run_watch.h"
 
 class BigFloat {
 public:
@@ -55,7 +57,10 @@ public:
     explicit BigFloat(Rep* adopted) noexcept;
     // Handles are copied and dropped everywhere, so these stay inline.
     ~BigFloat() {
-        if (rep_ && --refs(rep_) == 0) freeRep(rep_);
+        if (rep_ && --refs(rep_) == 0) {
+            runwatch::refund(blockBytes(rep_));
+            freeRep(rep_);
+        }
     }
     BigFloat(const BigFloat& other) noexcept : rep_(other.rep_) {
         if (rep_) ++refs(rep_);
@@ -78,12 +83,18 @@ private:
     static long& refs(Rep* r) noexcept { return *reinterpret_cast<long*>(r); }
     // Gives back the block of a value whose count reached zero (kept for reuse when small).
     static void freeRep(Rep* r) noexcept;
+    // The bytes the run watch counts for a value's block while the value lives; the block keeps
+    // them right behind its count (checked where Rep is defined).
+    static size_t blockBytes(const Rep* r) noexcept { return reinterpret_cast<const size_t*>(r)[1]; }
     Rep* rep_ = nullptr;
 };
 
 // Decimal text in and out.
 BigFloat zqEquateBF_S(const std::string& inputString);
 std::string Str(const BigFloat& x);
+
+// Bytes the heap block of one value made now takes (its handle aside).
+size_t zqValueBytes() noexcept;
 
 // Working and output precisions, in significant decimal figures (global settings).
 void zqSetPrecision(int32_t prec);

@@ -71,7 +71,7 @@ Runtime::~Runtime() {
 void Runtime::startRun(uint64_t stepBudget) {
     steps = 0;
     budget = stepBudget ? stepBudget : UINT64_MAX;
-    stepLimit = budget;
+    stepLimit = nextLimit();
     depth = 0;
     pending = nullptr;
     top = stack.get();
@@ -135,11 +135,15 @@ void Runtime::onLimit() {
     if (pending) {
         std::exception_ptr e = pending;
         pending = nullptr;
-        stepLimit = budget;
+        stepLimit = nextLimit();
         std::rethrow_exception(e);
     }
-    throw ScriptStepLimitException("the script ran longer than its step budget of " +
-                                   std::to_string(budget) + " steps");
+    if (steps > budget)
+        throw ScriptStepLimitException("the script ran longer than its step budget of " +
+                                       std::to_string(budget) + " steps");
+    // The watch's poll; should it raise, stepLimit stays behind and the next step polls again.
+    runwatch::poll(runwatch::gWatch.stepPace);
+    stepLimit = nextLimit();
 }
 
 void Runtime::setPending(std::exception_ptr e) noexcept {
@@ -167,16 +171,33 @@ void Runtime::overflow(Value* base, int slots) {
 #define SCRIPT_POOL_OBJECTS 1
 #endif
 
+namespace {
+
+// A new block of `bytes`, `charged` already: the charge goes back when there is no memory.
+[[gnu::noinline]] void* newBlock(size_t bytes, size_t charged) {
+    try {
+        return ::operator new(bytes);
+    } catch (...) {
+        runwatch::refund(charged);
+        throw;
+    }
+}
+
+}  // namespace
+
 void* Runtime::allocate(size_t nfields) {
+    const size_t bytes = sizeof(Object) + nfields * sizeof(Value) + runwatch::kBlockOverhead;
+    runwatch::charge(bytes);  // refunded by deallocate
     if (SCRIPT_POOL_OBJECTS && nfields <= kPooledFields && !pool_[nfields].empty()) {
         void* block = pool_[nfields].back();
         pool_[nfields].pop_back();
         return block;
     }
-    return ::operator new(sizeof(Object) + nfields * sizeof(Value));
+    return newBlock(bytes - runwatch::kBlockOverhead, bytes);
 }
 
 void Runtime::deallocate(void* block, size_t nfields) noexcept {
+    runwatch::refund(sizeof(Object) + nfields * sizeof(Value) + runwatch::kBlockOverhead);
     if (SCRIPT_POOL_OBJECTS && nfields <= kPooledFields && pool_[nfields].size() < kPoolDepth) {
         try {
             pool_[nfields].push_back(block);
@@ -226,9 +247,9 @@ Value Runtime::newObject(ClassInfo* cls) {
             const FieldInfo& fi = cls->fields[i];
             if (!fi.type.array) continue;
             auto* a = new ArrObj();
+            fv[i] = Value::adopt(VKind::Arr, a);  // owned before the elements: filling may fail
             a->fill = defaultValue(fi.type.element());
             a->items.assign(size_t(fi.arrayBound + 1), a->fill);
-            fv[i] = Value::adopt(VKind::Arr, a);
         }
     }
     return result;
@@ -292,7 +313,7 @@ struct DestructorSteps {
     explicit DestructorSteps(Runtime& r) : rt(r), steps(r.steps), limit(r.stepLimit), outer(std::move(r.pending)) {
         rt.pending = nullptr;
         rt.steps = 0;
-        rt.stepLimit = rt.budget;
+        rt.stepLimit = rt.nextLimit();
     }
     ~DestructorSteps() {
         std::exception_ptr inner = std::move(rt.pending);

@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "framework/run_watch.h"
 #include "script/value.h"
 
 class XojoScript;
@@ -127,7 +128,7 @@ struct Runtime {
     std::vector<Value> globals;
     XojoScript* host = nullptr;
     uint64_t steps = 0;
-    uint64_t stepLimit = UINT64_MAX;  // 0 while an exception is pending (see tick)
+    uint64_t stepLimit = UINT64_MAX;  // 0 while an exception is pending (see tick and nextLimit)
     uint64_t budget = UINT64_MAX;
     int depth = 0;
     uintptr_t nativeLimit = 0;
@@ -135,11 +136,19 @@ struct Runtime {
     std::exception_ptr pending;
     size_t liveObjects = 0;
 
-    // Counts one step; raises the step budget's exception or a pending Destructor exception.
+    // Counts one step; raises the step budget's exception or a pending Destructor exception, and
+    // now and then, while the run watch has a poll, calls it (which may raise to end the run).
+    // One comparison per step either way: stepLimit is the nearest of the three.
     void tick() {
         if (++steps > stepLimit) onLimit();
     }
-    [[noreturn]] void onLimit();
+    void onLimit();
+    // The step after which tick next stops: the budget's end, or the watch's next poll if sooner.
+    uint64_t nextLimit() const noexcept {
+        if (!runwatch::watching()) return budget;
+        const uint64_t poll = steps + runwatch::gWatch.stepPace.every;
+        return poll < budget ? poll : budget;
+    }
     void setPending(std::exception_ptr e) noexcept;
 
     // Raises StackOverflowException unless a frame of `slots` fits at `base`.

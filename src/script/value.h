@@ -8,10 +8,14 @@
 // Destructor (see runtime.cpp); that path never throws out of a C++ destructor.
 
 #include <any>
+#include <memory>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "framework/run_watch.h"
 
 namespace script {
 
@@ -45,9 +49,16 @@ struct RcBase {
     int32_t rc = 1;
 };
 
+// Script strings, arrays and objects count what they hold against the run watch's memory
+// budget (framework/run_watch.h): a run that outgrows it ends where it asks for more.
 struct StrObj : RcBase {
     std::string s;
-    explicit StrObj(std::string text) : s(std::move(text)) {}
+    explicit StrObj(std::string text) : s(std::move(text)) { runwatch::charge(bytes()); }
+    ~StrObj() { runwatch::refund(bytes()); }
+    // The object and its text, each a block of its own.
+    size_t bytes() const noexcept { return sizeof(StrObj) + s.capacity() + 2 * runwatch::kBlockOverhead; }
+    StrObj(const StrObj&) = delete;
+    StrObj& operator=(const StrObj&) = delete;
 };
 
 struct BoxObj : RcBase {
@@ -118,8 +129,12 @@ struct Value {
 };
 
 struct ArrObj : RcBase {
-    std::vector<Value> items;
+    std::vector<Value, runwatch::CountedAllocator<Value>> items;
     Value fill;  // the element type's default value
+    ArrObj() { runwatch::charge(sizeof(ArrObj) + runwatch::kBlockOverhead); }
+    ~ArrObj() { runwatch::refund(sizeof(ArrObj) + runwatch::kBlockOverhead); }
+    ArrObj(const ArrObj&) = delete;
+    ArrObj& operator=(const ArrObj&) = delete;
 };
 
 struct Object : RcBase {
