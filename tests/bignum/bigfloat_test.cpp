@@ -150,13 +150,17 @@ TEST(Handle, NewValuesAfterReleasesHoldTheirOwnNumbersAtTheCurrentPrecision) {
         EXPECT_EQ(Str(values[0]), "0." + figures);
     };
     const std::string at32(32, '3'), at60(60, '3');
+    const int64_t heldBefore = runwatch::held();
+    const size_t bytesAt32 = zqValueBytes();
     thirds(600);                                  // more released than are kept
+    EXPECT_EQ(runwatch::held(), heldBefore);      // kept blocks are refunded
     std::vector<BigFloat> live = thirds(400);     // served partly from released blocks
     expectThirds(live, at32);
     live.resize(100);                             // the other 300 released while 100 live on
     const std::vector<BigFloat> more = thirds(300);
     expectThirds(live, at32);
     expectThirds(more, at32);
+    EXPECT_EQ(runwatch::held() - heldBefore, int64_t(400 * bytesAt32));  // charged when reused
 
     zqSetPrecision(60);
     zqSetOutputPrecision(60);
@@ -167,6 +171,7 @@ TEST(Handle, NewValuesAfterReleasesHoldTheirOwnNumbersAtTheCurrentPrecision) {
     zqSetOutputPrecision(1000);
     const BigFloat large = thirds(1)[0];
     EXPECT_EQ(Str(large), "0." + std::string(1000, '3'));
+    EXPECT_EQ(runwatch::held() - heldBefore, int64_t(300 * bytesAt32 + zqValueBytes()));  // more, large
 }
 
 // --- precision settings ---
