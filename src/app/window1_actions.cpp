@@ -104,7 +104,7 @@ bool compile(Window1& w, const std::shared_ptr<BFScriptContext>& context, std::s
 {
     RbScript* engine = w.RbScriptBF();
     engine->setContext(context);
-    engine->setSource(std::move(source));
+    engine->setSource(std::move(source), prefixLength(textOf(w.TextAreaPrefix())));
     engine->Precompile(2);
     return engine->State() != RbScript::kStateCompilerError;
 }

@@ -2,7 +2,11 @@
 
 #include <climits>
 #include <cmath>
+#include <deque>
+#include <mutex>
+#include <typeinfo>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "script/ast.h"
 #include "script/diagnostics.h"
@@ -40,6 +44,44 @@ CE constant(Value v, Type t) {
 }
 
 enum class CandKind : uint8_t { Script, Host, Builtin };
+
+}  // namespace
+
+// A name in a scope: a local slot or a constant.
+struct Sym {
+    bool isConst = false;
+    int slot = 0;
+    Type type;
+    Value cv;
+};
+
+struct Global {
+    int index;
+    Type type;
+};
+
+// A library compiled on its own, and what the compiler knew at its end: a program compiled on
+// top of it starts from there. Its host bindings are copies of those it was compiled against, so
+// it outlives the context; it serves any context whose bindings are the same.
+struct Library {
+    std::string text;
+    Target target = Target::Linux;
+    std::string bindings;  // bindingKey() of the context
+    std::deque<HostMethod> methods;
+    std::deque<HostProperty> properties;
+    Program program;  // its classes, functions, module-level statements and module variables
+    std::unordered_map<std::string, ClassInfo*> classes;
+    std::unordered_map<std::string, std::vector<Function*>> funcs;
+    std::unordered_map<std::string, Global> globals;
+    std::unordered_map<std::string, Sym> consts;
+    std::unordered_map<std::string, Sym> mainScope;
+    std::vector<Type> mainSlotTypes;
+    std::unordered_set<std::string> names;  // every name written in the library
+    int lines = 0;                          // the line the text after it starts on
+};
+
+namespace {
+
 
 struct Candidate {
     CandKind kind = CandKind::Script;
@@ -129,20 +171,33 @@ ENodePtr signTest(Op op, ENodePtr sign) {
 
 class Compiler {
 public:
-    Compiler(Program& p, const XojoScript* host, Target target) : prog_(p), target_(target) {
-        if (host) {
-            for (const HostMethod& m : host->boundMethods()) hostMethods_[m.name].push_back(&m);
-            for (const HostProperty& hp : host->boundProperties()) hostProps_[hp.name] = &hp;
-        }
+    Compiler(Program& p, const std::deque<HostMethod>* methods, const std::deque<HostProperty>* properties,
+             Target target)
+        : prog_(p), target_(target) {
+        if (methods)
+            for (const HostMethod& m : *methods) hostMethods_[m.name].push_back(&m);
+        if (properties)
+            for (const HostProperty& hp : *properties) hostProps_[hp.name] = &hp;
     }
 
-    void run(AProgram& ast) {
+    // Compiles `ast`; on top of `base` (the library in front of it) when given.
+    void run(AProgram& ast, const Library* base = nullptr) {
+        if (base) {
+            base_ = base;
+            classes_ = base->classes;
+            funcs_ = base->funcs;
+            globals_ = base->globals;
+            consts_ = base->consts;
+            prog_.globalInit = base->program.globalInit;
+            prog_.globalNames = base->program.globalNames;
+        }
         declareClasses(ast);
         declareMembers(ast);
         declareFunctions(ast);
         compileMain(ast);
         for (auto& [fn, def] : bodies_) compileBody(*fn, *def);
-        for (auto& fn : prog_.functions) findForward(*fn);  // needs every getter and setter known
+        for (auto& fn : prog_.functions)  // needs every getter and setter known
+            if (fn.get() != prog_.main) findForward(*fn);  // the main part is never called
         for (auto& c : prog_.classes) c->quickEnd = endsQuickly(*c);
         settleFields(ast);
     }
@@ -281,26 +336,39 @@ private:
 
     // ---------------------------------------------------------------- function bodies
 
-    struct Sym {
-        bool isConst = false;
-        int slot = 0;
-        Type type;
-        Value cv;
-    };
-
     void compileMain(AProgram& ast) {
         Function* fn = newFunction();
         fn->name = "(main)";
         fn->display = "(main)";
         prog_.main = fn;
         beginFunction(fn, nullptr);
+        if (base_) {  // the library's module-level statements run first, in the same frame
+            scopes_.back() = base_->mainScope;
+            slotTypes_ = base_->mainSlotTypes;
+            nextSlot_ = int(slotTypes_.size());
+        }
         isMain_ = true;
         for (auto& c : ast.classes)  // a class's constants are visible everywhere
             for (StmtPtr& k : c->consts) constDecl(*k);
         fn->body = block(ast.main);
+        if (base_) fn->body = std::make_unique<JoinedBlockNode>(base_->program.main->body.get(), std::move(fn->body));
         isMain_ = false;
+        mainScope_ = scopes_.front();
         endFunction(fn);
     }
+
+public:
+    // Hands what a program compiled on top of this one needs to `lib`.
+    void exportTo(Library& lib) const {
+        lib.classes = classes_;
+        lib.funcs = funcs_;
+        lib.globals = globals_;
+        lib.consts = consts_;
+        lib.mainScope = mainScope_;
+        lib.mainSlotTypes = mainSlotTypes_;
+    }
+
+private:
 
     void compileBody(Function& fn, AFunction& def) {
         beginFunction(&fn, fn.owner);
@@ -432,6 +500,7 @@ private:
     }
 
     void endFunction(Function* fn) {
+        if (fn == prog_.main) mainSlotTypes_ = slotTypes_;
         fn->frameSize = nextSlot_;
         fn->slotInit.clear();
         for (const Type& t : slotTypes_) fn->slotInit.push_back(defaultValue(t));
@@ -643,6 +712,7 @@ private:
     }
 
     [[gnu::noinline]] SNodePtr assign(AStmt& s) {
+        if (AExpr* left = appendShape(s)) return appendAssign(s, *left);
         CE v;
         if (s.compound != Op::None) {
             CE current = value(*s.target);  // the place read once more: "a += b" is "a = a + b"
@@ -653,6 +723,75 @@ private:
         Place p = place(*s.target);
         Type t = p.type;
         return store(std::move(p), coerce(std::move(v), t, s.line, true).n);
+    }
+
+    // "name = name + a + b ..." (only + down the left side) or "name += a", with the same plain
+    // name on both sides: the innermost left operand, with the operators above it in appendOps_.
+    AExpr* appendShape(AStmt& s) {
+        const AExpr& t = *s.target;
+        appendOps_.clear();
+        if (t.kind != EK::Name || t.lhs || t.parens) return nullptr;
+        if (s.compound == Op::Add) return s.target.get();
+        if (s.compound != Op::None) return nullptr;
+        AExpr* p = s.value.get();
+        for (; p->kind == EK::Binary && p->op == Op::Add; p = p->lhs.get()) appendOps_.push_back(p);
+        if (appendOps_.empty() || p->kind != EK::Name || p->lhs || p->parens || p->text != t.text) return nullptr;
+        return p;
+    }
+
+    // Compiles such a statement as the chain and the store would be compiled; while every operand
+    // is a String and the name a local, module or host String variable, the parts go to one
+    // AppendNode or HostAppendNode.
+    SNodePtr appendAssign(AStmt& s, AExpr& leftmost) {
+        std::vector<AExpr*> ops = std::move(appendOps_);  // outermost first
+        const bool compound = ops.empty();
+        const size_t count = compound ? 1 : ops.size();
+        CE acc = value(leftmost);
+        bool gathering = acc.t.is(TypeKind::String) && !acc.isConst;
+        std::vector<ENodePtr> parts;
+        size_t run = 0;
+        for (size_t k = 0; k < count; ++k) {
+            AExpr* op = compound ? nullptr : ops[count - 1 - k];
+            const int line = compound ? s.line : op->line;
+            CE r = value(compound ? *s.value : *op->rhs);
+            if (gathering && r.t.is(TypeKind::String)) {
+                parts.push_back(std::move(r.n));
+                continue;
+            }
+            if (gathering) {
+                acc.n = joinParts(std::move(acc.n), parts);
+                gathering = false;
+            }
+            acc = binary(Op::Add, std::move(acc), std::move(r), line);
+            if (k + 1 < count && acc.t.kind == TypeKind::Void) noValue(line);
+            if (++run == kChainRun) {
+                run = 0;
+                if (!acc.isConst) acc.n = flattenChain(std::move(acc.n), kChainRun);
+            }
+        }
+        if (!compound && acc.t.kind == TypeKind::Void) noValue(s.value->line);
+        Place p = place(*s.target);
+        if (gathering && (p.kind == Place::Local || p.kind == Place::Global) && p.type.is(TypeKind::String))
+            return std::make_unique<AppendNode>(p.kind == Place::Global, p.slot, std::move(parts));
+        if (gathering && p.kind == Place::Host && p.type.is(TypeKind::String) && p.host->append)
+            return std::make_unique<HostAppendNode>(p.host, std::move(parts));
+        if (gathering) acc.n = joinParts(std::move(acc.n), parts);
+        Type t = p.type;
+        return store(std::move(p), coerce(std::move(acc), t, s.line, true).n);
+    }
+
+    // The ConcatNodes of `left + parts...`, run as a chain when long.
+    static ENodePtr joinParts(ENodePtr left, std::vector<ENodePtr>& parts) {
+        size_t run = 0;
+        for (ENodePtr& part : parts) {
+            left = std::make_unique<ConcatNode>(std::move(left), std::move(part));
+            if (++run == kChainRun) {
+                run = 0;
+                left = flattenChain(std::move(left), kChainRun);
+            }
+        }
+        parts.clear();
+        return left;
     }
 
     [[gnu::noinline]] SNodePtr callStmt(AStmt& s) {
@@ -1549,10 +1688,6 @@ private:
     Target target_;
     std::unordered_map<std::string, ClassInfo*> classes_;
     std::unordered_map<std::string, std::vector<Function*>> funcs_;
-    struct Global {
-        int index;
-        Type type;
-    };
     std::unordered_map<std::string, Global> globals_;
     std::unordered_map<std::string, Sym> consts_;
     std::unordered_map<std::string, std::vector<const HostMethod*>> hostMethods_;
@@ -1568,19 +1703,135 @@ private:
     int nextSlot_ = 0;
     NativeStackGuard stack_;
     std::vector<AExpr*> spine_;  // see chain()
+    std::vector<AExpr*> appendOps_;  // see appendShape()
+    const Library* base_ = nullptr;
+    std::unordered_map<std::string, Sym> mainScope_;
+    std::vector<Type> mainSlotTypes_;
 };
 
 }  // namespace
 
-std::unique_ptr<Program> compileProgram(const std::string& source, Target target, const XojoScript* host) {
+namespace {
+
+// What tells one context's bindings from another's: its class and each binding's name, types and
+// target. Two contexts with the same key run the same compiled calls.
+std::string bindingKey(const XojoScript* host) {
+    if (!host) return std::string();
+    std::string key = typeid(*host).name();
+    for (const HostMethod& m : host->boundMethods()) {
+        key += '\n';
+        key += m.display;
+        key += '(';
+        for (const Type& t : m.params) key += typeName(t) + ",";
+        key += ')' + typeName(m.result);
+        key.append(reinterpret_cast<const char*>(&m.thunk), sizeof m.thunk);
+        key.append(reinterpret_cast<const char*>(m.target), sizeof m.target);
+    }
+    for (const HostProperty& p : host->boundProperties()) key += "\n." + p.display + " " + typeName(p.type);
+    return key;
+}
+
+// The library compiled on its own, or null when it does not compile cleanly by itself or ends in
+// a line continuation (then only the whole text says what it means).
+std::shared_ptr<const Library> compileLibrary(const std::string& text, Target target, const XojoScript* host,
+                                              std::string bindings) {
+    auto lib = std::make_shared<Library>();
+    lib->text = text;
+    lib->target = target;
+    lib->bindings = std::move(bindings);
+    if (host) {
+        lib->methods = host->boundMethods();
+        lib->properties = host->boundProperties();
+    }
+    try {
+        bool continued = false;
+        std::vector<Token> tokens = lexPart(text, target, 0, &continued);
+        if (continued) return nullptr;
+        for (const Token& t : tokens)
+            if (t.type == Tok::Ident) lib->names.insert(t.text);
+        lib->lines = tokens.back().line;
+        AProgram ast = parse(tokens);
+        Compiler c(lib->program, &lib->methods, &lib->properties, target);
+        c.run(ast);
+        c.exportTo(*lib);
+    } catch (const CompileError&) {
+        return nullptr;
+    }
+    return lib;
+}
+
+// Libraries compiled on this thread, the last used first; a program shares its library.
+std::shared_ptr<const Library> libraryFor(const std::string& text, Target target, const XojoScript* host) {
+    constexpr size_t kKept = 4;
+    thread_local std::vector<std::shared_ptr<const Library>> kept;
+    std::string bindings = bindingKey(host);
+    for (size_t i = 0; i < kept.size(); ++i) {
+        if (kept[i]->text == text && kept[i]->target == target && kept[i]->bindings == bindings) {
+            std::shared_ptr<const Library> lib = kept[i];
+            kept.erase(kept.begin() + std::ptrdiff_t(i));
+            kept.insert(kept.begin(), lib);
+            return lib;
+        }
+    }
+    std::shared_ptr<const Library> lib = compileLibrary(text, target, host, std::move(bindings));
+    if (!lib) return nullptr;
+    kept.insert(kept.begin(), lib);
+    if (kept.size() > kKept) kept.pop_back();
+    return lib;
+}
+
+// Whether the text after the library declares at module level a name the library writes: such a
+// name could change what the library's own names mean, so the whole text is compiled instead.
+bool touchesLibrary(const AProgram& ast, const Library& lib) {
+    auto known = [&](const std::string& name) { return lib.names.count(name) != 0; };
+    for (const auto& c : ast.classes) {
+        if (known(c->name)) return true;
+        for (const StmtPtr& k : c->consts)
+            for (const ADimVar& v : k->vars)
+                if (known(v.name)) return true;
+    }
+    for (const auto& f : ast.functions)
+        if (known(f->name)) return true;
+    for (const StmtPtr& s : ast.main)
+        if (s->kind == SK::Dim || s->kind == SK::Const)
+            for (const ADimVar& v : s->vars)
+                if (known(v.name)) return true;
+    return false;
+}
+
+std::unique_ptr<Program> finish(std::unique_ptr<Program> prog) {
+    prog->runtime = std::make_unique<Runtime>();
+    return prog;
+}
+
+}  // namespace
+
+std::unique_ptr<Program> compileProgram(const std::string& source, Target target, const XojoScript* host,
+                                        size_t libraryLength) {
+    const std::deque<HostMethod>* methods = host ? &host->boundMethods() : nullptr;
+    const std::deque<HostProperty>* properties = host ? &host->boundProperties() : nullptr;
+    libraryLength = std::min(libraryLength, source.size());
+    // The library ends a line, and a CR ending it and an LF starting the rest would make one line
+    // end of two.
+    const char last = libraryLength ? source[libraryLength - 1] : 0;
+    const char after = libraryLength < source.size() ? source[libraryLength] : 0;
+    if ((last == '\r' && after != '\n') || last == '\n') {
+        if (std::shared_ptr<const Library> lib = libraryFor(source.substr(0, libraryLength), target, host)) {
+            std::vector<Token> tokens = lexPart(source.substr(libraryLength), target, lib->lines, nullptr);
+            AProgram ast = parse(tokens);
+            if (!touchesLibrary(ast, *lib)) {
+                auto prog = std::make_unique<Program>();
+                prog->library = lib;
+                Compiler(*prog, methods, properties, target).run(ast, lib.get());
+                return finish(std::move(prog));
+            }
+        }
+    }
     std::vector<Token> tokens = lex(source, target);
     AProgram ast = parse(tokens);
     auto prog = std::make_unique<Program>();
-    prog->host = host;
-    Compiler(*prog, host, target).run(ast);
-    prog->runtime = std::make_unique<Runtime>();
-    for (auto& c : prog->classes) c->rt = prog->runtime.get();
-    return prog;
+    Compiler(*prog, methods, properties, target).run(ast);
+    return finish(std::move(prog));
 }
 
 }  // namespace script

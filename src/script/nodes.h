@@ -216,6 +216,12 @@ struct SameNode final : ENode {  // object identity: Is, or = and <> without a c
     }
 };
 
+// Raises ScriptOutOfMemoryException when a string of `size` bytes would grow by `more`.
+inline void checkStringGrowth(size_t size, size_t more) {
+    if (size + more > kMaxStringLength)
+        throw ScriptOutOfMemoryException("a string grew beyond " + std::to_string(kMaxStringLength) + " bytes");
+}
+
 struct ConcatNode final : ENode {
     ENodePtr l, r;
     ConcatNode(ENodePtr a, ENodePtr b) : l(std::move(a)), r(std::move(b)) {}
@@ -225,9 +231,54 @@ struct ConcatNode final : ENode {
         Value b = r->eval(f);
         if (!b.raw) return a;
         if (!a.raw) return b;
-        if (a.str().size() + b.str().size() > kMaxStringLength)
-            throw ScriptOutOfMemoryException("a string grew beyond " + std::to_string(kMaxStringLength) + " bytes");
+        checkStringGrowth(a.str().size(), b.str().size());
+        if (a.r->rc == 1) {  // a value of this expression's own: grown in place
+            static_cast<StrObj*>(a.r)->s += b.str();
+            return a;
+        }
         return Value::string(a.str() + b.str());
+    }
+};
+
+// "s = s + a + b ..." (or "s += a") on a local or module String variable: the parts are evaluated
+// in order as the chain of ConcatNodes would, then appended to the text s holds, in place when s
+// is its only holder, so a string built up piece by piece costs time in proportion to its length.
+// The left operand is read before the parts, as the chain reads it: a part that assigns s does
+// not change the result.
+struct AppendNode final : SNode {
+    bool global;
+    int slot;
+    std::vector<ENodePtr> parts;
+    AppendNode(bool g, int s, std::vector<ENodePtr> p) : global(g), slot(s), parts(std::move(p)) {}
+    Value& target(Frame& f) const { return global ? f.rt->globals[size_t(slot)] : f.base[slot]; }
+    Flow exec(Frame& f) override {
+        Value left = target(f);
+        size_t size = left.str().size();
+        std::string tail;
+        for (auto& part : parts) {
+            Value v = part->eval(f);
+            const std::string& s = v.str();
+            if (s.empty()) continue;
+            if (size) checkStringGrowth(size, s.size());
+            size += s.size();
+            tail += s;
+        }
+        Value& t = target(f);
+        if (left.raw && t.raw == left.raw && left.r->rc == 2) {
+            left.release();  // t holds the text alone now
+            static_cast<StrObj*>(t.r)->s += tail;
+        } else if (!left.raw) {
+            t = Value::string(std::move(tail));
+        } else if (!tail.empty()) {
+            std::string joined;
+            joined.reserve(size);
+            joined += left.str();
+            joined += tail;
+            t = Value::string(std::move(joined));
+        } else {
+            t = std::move(left);
+        }
+        return Flow::Normal;
     }
 };
 
@@ -561,6 +612,18 @@ struct BlockNode final : SNode {
     }
 };
 
+// The main part of a program compiled on a library: the library's module-level statements, then
+// its own, as one block would run them.
+struct JoinedBlockNode final : SNode {
+    SNode* first;  // owned by the library
+    SNodePtr rest;
+    JoinedBlockNode(SNode* a, SNodePtr b) : first(a), rest(std::move(b)) {}
+    Flow exec(Frame& f) override {
+        Flow fl = first->exec(f);
+        return fl != Flow::Normal ? fl : rest->exec(f);
+    }
+};
+
 struct ExprStmtNode final : SNode {
     ENodePtr e;
     explicit ExprStmtNode(ENodePtr x) : e(std::move(x)) {}
@@ -621,7 +684,46 @@ struct SetHostNode final : SNode {
     SetHostNode(const HostProperty* p, ENodePtr x) : prop(p), e(std::move(x)) {}
     Flow exec(Frame& f) override {
         Value v = e->eval(f);
+        f.rt->beforeHostWrite(prop);
         prop->set(*f.rt->host, v);
+        return Flow::Normal;
+    }
+};
+
+// AppendNode's form for a String host property: the parts first, then one append where the host
+// keeps the text (or, when a part wrote the property meanwhile, the value from before and the parts).
+struct HostAppendNode final : SNode {
+    const HostProperty* prop;
+    std::vector<ENodePtr> parts;
+    HostAppendNode(const HostProperty* p, std::vector<ENodePtr> x) : prop(p), parts(std::move(x)) {}
+    Flow exec(Frame& f) override {
+        Runtime& rt = *f.rt;
+        HostAppend mark{prop, rt.hostAppends, Value(), false};
+        rt.hostAppends = &mark;
+        struct Pop {
+            Runtime& rt;
+            HostAppend& mark;
+            ~Pop() { rt.hostAppends = mark.outer; }
+        } pop{rt, mark};
+        size_t size = prop->length(*rt.host);
+        std::string tail;
+        for (auto& part : parts) {
+            Value v = part->eval(f);
+            const std::string& s = v.str();
+            if (s.empty()) continue;
+            if (size) checkStringGrowth(size, s.size());
+            size += s.size();
+            tail += s;
+        }
+        rt.hostAppends = mark.outer;
+        rt.beforeHostWrite(prop);
+        if (mark.saved) {
+            std::string joined = mark.before.str();
+            joined += tail;
+            prop->set(*rt.host, Value::string(std::move(joined)));
+        } else if (!tail.empty()) {
+            prop->append(*rt.host, tail);
+        }
         return Flow::Normal;
     }
 };

@@ -37,8 +37,9 @@ void RbScript::setContext(std::shared_ptr<XojoScript> context) {
 }
 const std::shared_ptr<XojoScript>& RbScript::Context() const { return context_; }
 
-void RbScript::setSource(std::string source) {
+void RbScript::setSource(std::string source, size_t libraryLength) {
     source_ = std::move(source);
+    libraryLength_ = libraryLength;
     dirty_ = true;
     if (state_ != kStateRunning) state_ = kStateIdle;
 }
@@ -63,7 +64,7 @@ void RbScript::compile() {
     program_.reset();
     dirty_ = false;
     try {
-        program_ = script::compileProgram(source_, lexTarget(target_), context_.get());
+        program_ = script::compileProgram(source_, lexTarget(target_), context_.get(), libraryLength_);
         state_ = kStateComplete;
     } catch (const script::CompileError& e) {
         state_ = kStateCompilerError;

@@ -8,6 +8,7 @@
 #include "script/native_stack.h"
 #include "script/nodes.h"
 #include "script/script_exceptions.h"
+#include "script/xojoscript.h"
 
 namespace script {
 
@@ -22,7 +23,7 @@ void destroyCounted(VKind kind, RcBase* r) noexcept {
         case VKind::Box: delete static_cast<BoxObj*>(r); break;
         case VKind::Obj: {
             Object* o = static_cast<Object*>(r);
-            o->cls->rt->objectDied(o);
+            o->rt->objectDied(o);
             break;
         }
         default: break;
@@ -74,6 +75,7 @@ void Runtime::startRun(uint64_t stepBudget) {
     stepLimit = budget;
     depth = 0;
     pending = nullptr;
+    hostAppends = nullptr;
     top = stack.get();
     nativeLimit = nativeStackLimit(currentFrame(), &nativeFloor);
 }
@@ -149,6 +151,14 @@ void Runtime::setPending(std::exception_ptr e) noexcept {
     }
 }
 
+void Runtime::keepForAppends(const HostProperty* prop) {
+    for (HostAppend* a = hostAppends; a; a = a->outer)
+        if (a->prop->name == prop->name && !a->saved) {  // a library's nodes hold copies of the bindings
+            a->before = prop->get(*host);
+            a->saved = true;
+        }
+}
+
 void Runtime::overflow(Value* base, int slots) {
     if (depth >= kMaxCallDepth)
         throw StackOverflowException("calls nested deeper than " + std::to_string(kMaxCallDepth));
@@ -202,6 +212,7 @@ Value Runtime::newObject(ClassInfo* cls) {
     void* mem = allocate(n);
     Object* o = new (mem) Object();
     o->cls = cls;
+    o->rt = this;
     o->nfields = uint32_t(n);
     Value* fv = o->fields();
     bool arrays = false;

@@ -46,7 +46,18 @@ struct SNode {
 using SNodePtr = std::unique_ptr<SNode>;
 
 struct HostMethod;
+struct HostProperty;
 struct Function;
+
+// A String host property being appended to ("output = output + a + b"): its parts are evaluated
+// before anything is read from the host. Should a part write the property meanwhile, its value
+// from before is kept here first, so the append then starts from that value as the chain would.
+struct HostAppend {
+    const HostProperty* prop;
+    HostAppend* outer;
+    Value before;
+    bool saved = false;
+};
 
 // A function whose whole body hands its arguments to one host method, the result maybe wrapped
 // in a new object through a one-property Constructor ("Return New C(Host(a, b.GetID), 0)", or a
@@ -104,7 +115,6 @@ struct ClassInfo {
     std::vector<FieldInfo> fields;
     std::unordered_map<std::string, std::vector<Function*>> methods;  // by folded name
     Function* destructor = nullptr;
-    Runtime* rt = nullptr;
     // Every property is a number or a Boolean and the Destructor, if any, only hands some of them
     // to the host: such an object ends in one step, with nothing it could set off or revive.
     bool quickEnd = false;
@@ -134,6 +144,13 @@ struct Runtime {
     uintptr_t nativeFloor = 0;  // below the limit: room kept for Destructors run while unwinding
     std::exception_ptr pending;
     size_t liveObjects = 0;
+    HostAppend* hostAppends = nullptr;  // innermost first
+
+    // Called before the script writes a host property: keeps its value for the appends under way.
+    void beforeHostWrite(const HostProperty* prop) {
+        if (hostAppends) keepForAppends(prop);
+    }
+    void keepForAppends(const HostProperty* prop);
 
     // Counts one step; raises the step budget's exception or a pending Destructor exception.
     void tick() {

@@ -16,6 +16,7 @@
 namespace script {
 
 struct ClassInfo;
+struct Runtime;
 
 // Variant holds an opaque value of the host's that the script can keep and hand back, not use.
 enum class TypeKind : uint8_t { Void, Nil, Integer, Double, Boolean, String, Object, Variant };
@@ -124,6 +125,7 @@ struct ArrObj : RcBase {
 
 struct Object : RcBase {
     ClassInfo* cls = nullptr;
+    Runtime* rt = nullptr;   // the run it belongs to
     Object* prev = nullptr;  // list of the run's live objects
     Object* next = nullptr;
     uint32_t nfields = 0;
