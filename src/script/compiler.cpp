@@ -317,7 +317,7 @@ private:
                 if (v.isArray && v.bound) {
                     CE b = expr(*v.bound);
                     if (!b.isConst || !b.t.is(TypeKind::Integer))
-                        compileError(v.line, 48, "array bounds must be constant integers");
+                        compileError(v.line, err::ArrayBoundsConstant, "array bounds must be constant integers");
                     if (b.cv.i < -1 || size_t(int64_t(b.cv.i) + 1) > kMaxArrayLength)
                         compileError(v.line, err::Syntax, "array bound out of range");
                     fi.arrayBound = b.cv.i;
@@ -643,7 +643,7 @@ private:
             CE arr = name(arrayRef, false);
             e.lhs = std::move(arrayRef.lhs);
             if (!arr.t.array) compileError(e.line, err::NotAnArray, "'" + e.spelling + "' is not an array");
-            if (e.args.size() != 1) compileError(e.line, e.args.empty() ? 17 : 18, "an array takes one index");
+            if (e.args.size() != 1) compileError(e.line, e.args.empty() ? err::TooFewSubscripts : err::TooManySubscripts, "an array takes one index");
             Place p;
             p.kind = Place::Index;
             p.object = std::move(arr.n);
@@ -1041,7 +1041,7 @@ private:
     }
 
     CE newObject(const Type& t, ExprList& args, bool, int line) {
-        if (!t.isObject()) compileError(line, 66, "New needs a class");
+        if (!t.isObject()) compileError(line, err::NewNeedsClass, "New needs a class");
         ClassInfo* c = t.cls;
         std::vector<CE> a = values(args);
         auto it = c->methods.find("constructor");
@@ -1525,7 +1525,7 @@ private:
 
     [[gnu::noinline]] void checkIndex(const CE& arr, AExpr& e) {
         if (!arr.t.array) compileError(e.line, err::NotAnArray, "'" + e.spelling + "' is not an array");
-        if (e.args.size() != 1) compileError(e.line, e.args.empty() ? 17 : 18, "an array takes one index");
+        if (e.args.size() != 1) compileError(e.line, e.args.empty() ? err::TooFewSubscripts : err::TooManySubscripts, "an array takes one index");
     }
 
     [[gnu::noinline]] CE indexed(CE arr, CE idx, AExpr& e) {

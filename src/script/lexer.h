@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "script/diagnostics.h"
+#include "script/target.h"
 
 namespace script {
 
@@ -37,8 +38,6 @@ struct Token {
     std::string text;  // folded name, or the contents of a string literal
     std::string spelling;  // a name as written
 };
-
-enum class Target { Win32, MacOS, Linux };
 
 // Splits `source` into tokens for `target`; throws CompileError at the first lexical error.
 std::vector<Token> lex(const std::string& source, Target target);

@@ -18,14 +18,6 @@ RbScript::Target buildTarget() {
 #endif
 }
 
-script::Target lexTarget(RbScript::Target t) {
-    switch (t) {
-        case RbScript::Target::Win32: return script::Target::Win32;
-        case RbScript::Target::MacOS: return script::Target::MacOS;
-        default: return script::Target::Linux;
-    }
-}
-
 }  // namespace
 
 RbScript::RbScript() : target_(buildTarget()) {}
@@ -64,7 +56,7 @@ void RbScript::compile() {
     program_.reset();
     dirty_ = false;
     try {
-        program_ = script::compileProgram(source_, lexTarget(target_), context_.get(), libraryLength_);
+        program_ = script::compileProgram(source_, target_, context_.get(), libraryLength_);
         state_ = kStateComplete;
     } catch (const script::CompileError& e) {
         state_ = kStateCompilerError;
@@ -98,14 +90,10 @@ void RbScript::runCompiled() {
             script::invoke(rt, *p.main, base);
         }
         rt.releaseAll();
-        if (rt.pending) {  // a Destructor's exception at the very end
-            std::exception_ptr e = rt.pending;
-            rt.pending = nullptr;
-            std::rethrow_exception(e);
-        }
+        rt.raisePending();  // a Destructor's exception at the very end
     } catch (...) {
         rt.releaseAll();
-        rt.pending = nullptr;
+        rt.dropPending();
         rt.globals.clear();
         state_ = kStateRuntimeError;
         throw;

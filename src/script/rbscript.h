@@ -13,6 +13,7 @@
 #include <string>
 
 #include "script/script_exceptions.h"
+#include "script/target.h"
 #include "script/xojoscript.h"
 
 namespace script {
@@ -21,7 +22,7 @@ struct Program;
 
 class RbScript {
 public:
-    enum class Target { Win32, MacOS, Linux };
+    using Target = script::Target;
 
     static constexpr int32_t kStateIdle = 0;           // not compiled since the source was set
     static constexpr int32_t kStateRunning = 1;

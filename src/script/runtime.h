@@ -136,13 +136,9 @@ struct Runtime {
     Value* end = nullptr;
     std::vector<Value> globals;
     XojoScript* host = nullptr;
-    uint64_t steps = 0;
-    uint64_t stepLimit = UINT64_MAX;  // 0 while an exception is pending (see tick)
-    uint64_t budget = UINT64_MAX;
     int depth = 0;
     uintptr_t nativeLimit = 0;
     uintptr_t nativeFloor = 0;  // below the limit: room kept for Destructors run while unwinding
-    std::exception_ptr pending;
     size_t liveObjects = 0;
     HostAppend* hostAppends = nullptr;  // innermost first
 
@@ -154,10 +150,14 @@ struct Runtime {
 
     // Counts one step; raises the step budget's exception or a pending Destructor exception.
     void tick() {
-        if (++steps > stepLimit) onLimit();
+        if (++steps_ > stepLimit_) onLimit();
     }
-    [[noreturn]] void onLimit();
+    // Keeps a Destructor's exception (the first one) to be raised at the next step.
     void setPending(std::exception_ptr e) noexcept;
+    // At the end of a run: raises the exception a Destructor left pending, if any.
+    void raisePending();
+    // After a run that ended by an exception: what is still pending goes with it.
+    void dropPending() noexcept;
 
     // Raises StackOverflowException unless a frame of `slots` fits at `base`.
     void enter(Value* base, int slots) {
@@ -174,6 +174,8 @@ struct Runtime {
     void startRun(uint64_t stepBudget);
 
 private:
+    class DestructorScope;
+    [[noreturn]] void onLimit();
     void finalize(Object* o) noexcept;
     void endQuickly(Object* o) noexcept;
     void runDestructor(Object* o) noexcept;
@@ -182,6 +184,10 @@ private:
     void* allocate(size_t nfields);
     void deallocate(void* block, size_t nfields) noexcept;
 
+    uint64_t steps_ = 0;
+    uint64_t stepLimit_ = UINT64_MAX;  // 0 while an exception is pending, so that tick() raises it
+    uint64_t budget_ = UINT64_MAX;
+    std::exception_ptr pending_;
     Object live_;  // sentinel of the list of live objects
     // Freed objects' memory by property count, reused before asking the allocator (not under
     // AddressSanitizer, which should see every object's own block).

@@ -59,7 +59,13 @@ struct BoxObj : RcBase {
 struct Object;
 struct ArrObj;
 
+// ORDER VKIND: the kinds held by value (Int, Dbl, Bool) come first and the reference-counted ones
+// (from Str on) after them; Value::counted() tests `k >= kFirstCounted`.
 enum class VKind : uint8_t { Int, Dbl, Bool, Str, Obj, Arr, Box };
+constexpr VKind kFirstCounted = VKind::Str;
+static_assert(VKind::Int < kFirstCounted && VKind::Dbl < kFirstCounted && VKind::Bool < kFirstCounted &&
+                  VKind::Obj > kFirstCounted && VKind::Arr > kFirstCounted && VKind::Box > kFirstCounted,
+              "ORDER VKIND: plain kinds before the counted ones");
 
 // Out of line: frees a string or array, or runs an object's Destructor and frees it.
 void destroyCounted(VKind kind, RcBase* r) noexcept;
@@ -104,7 +110,7 @@ struct Value {
         std::swap(raw, o.raw);
         std::swap(k, o.k);
     }
-    bool counted() const noexcept { return k >= VKind::Str && raw != 0; }
+    bool counted() const noexcept { return k >= kFirstCounted && raw != 0; }
     void release() noexcept {
         if (counted()) {
             RcBase* p = r;
