@@ -8,8 +8,12 @@
 #include <map>
 #include <string>
 
+#include <benchmark/benchmark.h>
+
 #include "bignum/bigfloat.h"
 #include "context/solver_state.h"
+#include "solver/action_rules.h"
+#include "solver/newton.h"
 
 namespace bench {
 
@@ -81,6 +85,38 @@ inline const std::map<std::string, Equations>& handWritten() {
          }},
     };
     return equations;
+}
+
+// The benchmark loop of iterate with hand-written equations: each iteration a fresh state read
+// from the x() column (not timed), then the timed iterate. Returns the script runs of the last.
+inline int64_t timeHandIterate(benchmark::State& st, int32_t n, const std::string& column, int32_t digits,
+                               const Equations& equations) {
+    int64_t runs = 0;
+    for (auto _ : st) {
+        st.PauseTiming();
+        SolverState s;
+        s.n = n;
+        for (BigFloatArray* a : {&s.x, &s.f, &s.xt, &s.ft, &s.fc})
+            redim(*a, n);
+        zqSetPrecision(digits);
+        zqSetOutputPrecision(digits);
+        s.dx = BigFloat::Operator_Convert(kRelativeStep);
+        readXColumn(s, column);
+        int64_t count = 0;
+        st.ResumeTiming();
+        iterate(s, maxIterationsFor(digits), [&] {
+            ++count;
+            equations(s.x, s.f);
+        });
+        st.PauseTiming();
+        if (s.det.Operator_Compare(int32_t{0}) == 0) {
+            st.SkipWithError("Newton's Method failed");
+            break;
+        }
+        runs = count;
+        st.ResumeTiming();
+    }
+    return runs;
 }
 
 }  // namespace bench

@@ -45,32 +45,7 @@ void BM_IterateScript(benchmark::State& st, const SolverCase& c, int32_t digits)
 }
 
 void BM_IterateHandWritten(benchmark::State& st, const SolverCase& c, int32_t digits) {
-    const Equations& equations = handWritten().at(c.name);
-    int64_t runs = 0;
-    for (auto _ : st) {
-        st.PauseTiming();
-        SolverState s;
-        s.n = c.n;
-        for (BigFloatArray* a : {&s.x, &s.f, &s.xt, &s.ft, &s.fc})
-            redim(*a, c.n);
-        zqSetPrecision(digits);
-        zqSetOutputPrecision(digits);
-        s.dx = BigFloat::Operator_Convert(kRelativeStep);
-        readXColumn(s, solver_cases::xColumn(c));
-        int64_t count = 0;
-        st.ResumeTiming();
-        iterate(s, maxIterationsFor(digits), [&] {
-            ++count;
-            equations(s.x, s.f);
-        });
-        st.PauseTiming();
-        if (s.det.Operator_Compare(int32_t{0}) == 0) {
-            st.SkipWithError("Newton's Method failed");
-            break;
-        }
-        runs = count;
-        st.ResumeTiming();
-    }
+    const int64_t runs = bench::timeHandIterate(st, c.n, solver_cases::xColumn(c), digits, handWritten().at(c.name));
     st.counters["runs"] = static_cast<double>(runs);
 }
 

@@ -86,10 +86,14 @@ std::string describe(double x) {
 void finish(BigFloat& r, const char* op) {
     mpfr_ptr v = mp(r);
     if (mpfr_regular_p(v)) return;
+    finishIrregular(v, mpfr_zero_p(v) && mpfr_underflow_p(), op);
+}
+
+void finishIrregular(mpfr_ptr v, bool underflowed, const char* op) {
     if (mpfr_inf_p(v))
         throw zqOverflowOrNegativeException(std::string(op) + ": result beyond the exponent range");
     if (mpfr_nan_p(v)) throw zqBadInputException(std::string(op) + ": result is not a real number");
-    if (mpfr_underflow_p()) {
+    if (underflowed) {
         mpfr_clear_underflow();
         throw zqOverflowOrNegativeException(std::string(op) +
                                             ": result too small for the exponent range");

@@ -60,6 +60,9 @@ std::string describe(double x);
 // NaN zqBadInputException, an underflow to zero (flag set since the last mpfr_clear_flags)
 // zqOverflowOrNegativeException; a zero is made +0 so that no value is a negative zero.
 void finish(BigFloat& r, const char* op);
+// The part of finish() for a result v that is not a regular number; `underflowed` tells a zero
+// that an underflow made from an exact zero.
+void finishIrregular(mpfr_ptr v, bool underflowed, const char* op);
 // The double as an exact MPFR operand: NaN raises zqBadInputException and an infinity
 // zqOverflowOrNegativeException.
 void checkDouble(double d, const char* op);

@@ -39,6 +39,20 @@ public:
         return data_[checkedOffset(row, column)];
     }
 
+    // True when slot (row, column) lies inside the bounds.
+    bool contains(int32_t row, int32_t column) const noexcept {
+        return row >= 0 && row < rows_ && column >= 0 && column < columns_;
+    }
+    // Slot (row, column) without the bounds check, for loops whose indices are proven inside
+    // (contains); checked builds check it all the same.
+    BigFloat& at(int32_t row, int32_t column) {
+#ifdef ZERIFEX_CHECKED_BUILD
+        return data_[checkedOffset(row, column)];
+#else
+        return data_[offset(row, column)];
+#endif
+    }
+
 private:
     int32_t rows_ = 0;
     int32_t columns_ = 0;
