@@ -375,26 +375,18 @@ struct CallNode final : ENode {
             }
             return runForward(rt, *fn->forward, in.v);
         }
-        Value* base = rt.top;
-        rt.enter(base, fn->frameSize);
-        StackMark mark(rt, base);
-        Value* p = base;
+        CallFrame frame(rt, fn->frameSize);
         if (fn->owner) {
             if (self) {
                 Value s = self->eval(f);
                 if (!s.raw) throwNilCall(*fn);
-                *p = std::move(s);
+                frame.put(std::move(s));
             } else {
-                *p = f.base[0];
+                frame.put(f.base[0]);
             }
-            rt.top = ++p;
         }
-        for (auto& a : args) {
-            Value v = a->eval(f);
-            *p = std::move(v);
-            rt.top = ++p;
-        }
-        return invoke(rt, *fn, base);
+        for (auto& a : args) frame.put(a->eval(f));
+        return frame.run(*fn);
     }
     // A method of its object alone (a conversion, say) is a step of a chain.
     ENodePtr* leftOperand() override { return self && args.empty() ? &self : nullptr; }
@@ -412,13 +404,10 @@ struct CallNode final : ENode {
             if (!in.v[0].raw) throwNilCall(*fn);
             return runForward(rt, *fn->forward, in.v);
         }
-        Value* base = rt.top;
-        rt.enter(base, fn->frameSize);
-        StackMark mark(rt, base);
+        CallFrame frame(rt, fn->frameSize);
         if (!s.raw) throwNilCall(*fn);
-        *base = std::move(s);
-        rt.top = base + 1;
-        return invoke(rt, *fn, base);
+        frame.put(std::move(s));
+        return frame.run(*fn);
     }
 };
 
@@ -438,11 +427,9 @@ struct OperatorCallNode final : ENode {
             in.n = 1;
             return forward(rt, f, in);
         }
-        Value* base = rt.top;
-        rt.enter(base, fn->frameSize);
-        StackMark mark(rt, base);
+        CallFrame frame(rt, fn->frameSize);
         Value a = left->eval(f);
-        return call(rt, f, base, a);
+        return call(f, frame, a);
     }
     ENodePtr* leftOperand() override { return &left; }
     // The left operand already known: as eval, except that the frame is checked after it.
@@ -454,10 +441,8 @@ struct OperatorCallNode final : ENode {
             in.n = 1;
             return forward(rt, f, in);
         }
-        Value* base = rt.top;
-        rt.enter(base, fn->frameSize);
-        StackMark mark(rt, base);
-        return call(rt, f, base, a);
+        CallFrame frame(rt, fn->frameSize);
+        return call(f, frame, a);
     }
 
 private:
@@ -468,14 +453,13 @@ private:
         if (!in.v[0].raw) throwNilCall(*fn);
         return runForward(rt, *fn->forward, in.v);
     }
-    Value call(Runtime& rt, Frame& f, Value* base, Value& a) {
+    Value call(Frame& f, CallFrame& frame, Value& a) {
         Value b = right->eval(f);
         if (selfIsRight) a.swap(b);
         if (!a.raw) throwNilCall(*fn);
-        base[0] = std::move(a);
-        base[1] = std::move(b);
-        rt.top = base + 2;
-        return invoke(rt, *fn, base);
+        frame.put(std::move(a));
+        frame.put(std::move(b));
+        return frame.run(*fn);
     }
 };
 
@@ -490,16 +474,9 @@ struct HostCallNode final : ENode {
             for (size_t i = 0; i < args.size(); ++i) tmp[i] = args[i]->eval(f);
             return m->call(*rt.host, tmp);
         }
-        Value* base = rt.top;
-        rt.enter(base, int(args.size()));
-        StackMark mark(rt, base);
-        Value* p = base;
-        for (auto& a : args) {
-            Value v = a->eval(f);
-            *p = std::move(v);
-            rt.top = ++p;
-        }
-        return m->call(*rt.host, base);
+        CallFrame frame(rt, int(args.size()));
+        for (auto& a : args) frame.put(a->eval(f));
+        return m->call(*rt.host, frame.base());
     }
 };
 
@@ -520,19 +497,12 @@ struct NewNode final : ENode {
             obj.obj()->fields()[ctor->setterField].swap(tmp[ctor->setterSlot - 1]);
             return obj;
         }
-        Value* base = rt.top;
-        rt.enter(base, ctor->frameSize);
-        StackMark mark(rt, base);
-        Value* p = base + 1;
-        rt.top = p;  // slot 0 stays empty until the arguments are in
-        for (auto& a : args) {
-            Value v = a->eval(f);
-            *p = std::move(v);
-            rt.top = ++p;
-        }
+        CallFrame frame(rt, ctor->frameSize);
+        frame.reserve(1);  // slot 0 stays empty until the arguments are in
+        for (auto& a : args) frame.put(a->eval(f));
         Value obj = rt.newObject(cls);
-        base[0] = obj;
-        invoke(rt, *ctor, base);
+        frame.base()[0] = obj;
+        frame.run(*ctor);
         return obj;
     }
 };
@@ -545,29 +515,25 @@ struct ConvertNode final : ENode {
     ConvertNode(ClassInfo* c, const Function* k, ENodePtr a) : cls(c), conv(k), arg(std::move(a)) {}
     Value eval(Frame& f) override {
         Runtime& rt = *f.rt;
-        Value* base = rt.top;
-        rt.enter(base, conv->frameSize);
-        StackMark mark(rt, base);
-        rt.top = base + 2;
-        base[1] = arg->eval(f);
-        return convert(rt, base);
+        CallFrame frame(rt, conv->frameSize);
+        frame.reserve(2);
+        frame.base()[1] = arg->eval(f);
+        return convert(rt, frame);
     }
     ENodePtr* leftOperand() override { return &arg; }
     Value finish(Frame& f, Value v) override {
         Runtime& rt = *f.rt;
-        Value* base = rt.top;
-        rt.enter(base, conv->frameSize);
-        StackMark mark(rt, base);
-        rt.top = base + 2;
-        base[1] = std::move(v);
-        return convert(rt, base);
+        CallFrame frame(rt, conv->frameSize);
+        frame.reserve(2);
+        frame.base()[1] = std::move(v);
+        return convert(rt, frame);
     }
 
 private:
-    Value convert(Runtime& rt, Value* base) {
+    Value convert(Runtime& rt, CallFrame& frame) {
         Value obj = rt.newObject(cls);
-        base[0] = obj;
-        invoke(rt, *conv, base);
+        frame.base()[0] = obj;
+        frame.run(*conv);
         return obj;
     }
 };

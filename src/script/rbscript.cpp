@@ -84,10 +84,8 @@ void RbScript::runCompiled() {
     state_ = kStateRunning;
     try {
         {
-            script::Value* base = rt.top;
-            rt.enter(base, p.main->frameSize);
-            script::StackMark mark(rt, base);
-            script::invoke(rt, *p.main, base);
+            script::CallFrame frame(rt, p.main->frameSize);
+            frame.run(*p.main);
         }
         rt.releaseAll();
         rt.raisePending();  // a Destructor's exception at the very end

@@ -225,6 +225,34 @@ struct DepthMark {
 // Runs `fn` on the frame at `base`, whose `me` and arguments are in place and counted in rt.top.
 Value invoke(Runtime& rt, const Function& fn, Value* base);
 
+// A callee's frame at the top of the value stack, checked by Runtime::enter. Its slots are filled
+// in order (put, or reserve for slots set later) and counted in rt.top at once, and released in
+// slot order when the CallFrame goes, normally or by an exception.
+class CallFrame {
+public:
+    CallFrame(Runtime& rt, int slots) : rt_(rt), base_(enterAt(rt, slots)), mark_(rt, base_), next_(base_) {}
+    CallFrame(const CallFrame&) = delete;
+    CallFrame& operator=(const CallFrame&) = delete;
+
+    Value* base() const { return base_; }
+    void put(Value v) {
+        *next_ = std::move(v);
+        rt_.top = ++next_;
+    }
+    void reserve(int slots) { rt_.top = next_ += slots; }
+    Value run(const Function& fn) { return invoke(rt_, fn, base_); }
+
+private:
+    static Value* enterAt(Runtime& rt, int slots) {
+        rt.enter(rt.top, slots);
+        return rt.top;
+    }
+    Runtime& rt_;
+    Value* base_;
+    StackMark mark_;
+    Value* next_;
+};
+
 Value defaultValue(const Type& t);
 std::string typeName(const Type& t);
 
