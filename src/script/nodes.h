@@ -240,6 +240,21 @@ struct ConcatNode final : ENode {
     }
 };
 
+// The parts of an append evaluated in order and joined; `size`, the length of the text they go
+// after, grows with them and is checked as each ConcatNode would check it.
+inline std::string appendedParts(Frame& f, std::vector<ENodePtr>& parts, size_t& size) {
+    std::string tail;
+    for (auto& part : parts) {
+        Value v = part->eval(f);
+        const std::string& s = v.str();
+        if (s.empty()) continue;
+        if (size) checkStringGrowth(size, s.size());
+        size += s.size();
+        tail += s;
+    }
+    return tail;
+}
+
 // "s = s + a + b ..." (or "s += a") on a local or module String variable: the parts are evaluated
 // in order as the chain of ConcatNodes would, then appended to the text s holds, in place when s
 // is its only holder, so a string built up piece by piece costs time in proportion to its length.
@@ -254,15 +269,7 @@ struct AppendNode final : SNode {
     Flow exec(Frame& f) override {
         Value left = target(f);
         size_t size = left.str().size();
-        std::string tail;
-        for (auto& part : parts) {
-            Value v = part->eval(f);
-            const std::string& s = v.str();
-            if (s.empty()) continue;
-            if (size) checkStringGrowth(size, s.size());
-            size += s.size();
-            tail += s;
-        }
+        std::string tail = appendedParts(f, parts, size);
         Value& t = target(f);
         if (left.raw && t.raw == left.raw && left.r->rc == 2) {
             left.release();  // t holds the text alone now
@@ -672,15 +679,7 @@ struct HostAppendNode final : SNode {
             ~Pop() { rt.hostAppends = mark.outer; }
         } pop{rt, mark};
         size_t size = prop->length(*rt.host);
-        std::string tail;
-        for (auto& part : parts) {
-            Value v = part->eval(f);
-            const std::string& s = v.str();
-            if (s.empty()) continue;
-            if (size) checkStringGrowth(size, s.size());
-            size += s.size();
-            tail += s;
-        }
+        std::string tail = appendedParts(f, parts, size);
         rt.hostAppends = mark.outer;
         rt.beforeHostWrite(prop);
         if (mark.saved) {
