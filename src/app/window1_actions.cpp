@@ -3,10 +3,16 @@
 // script engine to the solver core.
 //
 // Each action runs inside one handler: whatever escapes its body, from the big-number component,
-// the script engine or the framework, ends the action with one of four fixed messages and nothing
-// more is displayed. Every message box goes through the framework's modal seam (MsgBox).
+// the script engine or the framework, ends the action with one of its fixed messages and nothing
+// more is displayed. Every message box goes through the framework's modal seam (MsgBox). The
+// handler makes the action the calculation under way (calculation_run.h): it can be stopped, it
+// has a memory budget, and while it runs no other action starts.
 
 #include "app/window1.h"
+
+#include <QString>
+
+#include <malloc.h>
 
 #include <exception>
 #include <initializer_list>
@@ -15,11 +21,14 @@
 #include <string>
 #include <string_view>
 
+#include "app/calculation_run.h"
 #include "bignum/bigfloat.h"
 #include "context/bfscriptcontext.h"
+#include "framework/application.h"
 #include "framework/modal.h"
 #include "framework/runtime.h"
 #include "solver/action_rules.h"
+#include "solver/checked_array.h"
 #include "solver/compile_errors.h"
 #include "solver/matinv.h"
 #include "solver/newton.h"
@@ -38,15 +47,60 @@ void message(std::string_view text)
 std::string textOf(const TextArea* area) { return area->Text().toStdString(); }
 std::string textOf(const TextField* field) { return field->Text().toStdString(); }
 
-// Runs one action's body; an exception that leaves it becomes the message for its class.
-template <class Body>
-void runAction(Body&& body)
+// The message for an exception that ended an action: stopped and out of memory here, the others
+// by the solver's rules.
+std::string failureMessage(std::exception_ptr failure)
 {
     try {
-        body();
+        std::rethrow_exception(failure);
+    } catch (const RunStoppedException&) {
+        return std::string(kStoppedMessage);
+    } catch (const OutOfMemoryException&) {
+        return std::string(kOutOfMemoryMessage);
     } catch (...) {
-        message(exceptionMessage(std::current_exception()));
+        return exceptionMessage(std::current_exception());
     }
+}
+
+bool endedOutOfMemory(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const OutOfMemoryException&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// Runs one action's body as the calculation under way, unless one is under way already (then the
+// press does nothing); an exception that leaves it becomes the message for its class, shown once
+// the run is over. A run stopped to close its window or to quit says nothing: the close or the
+// quit is carried out then, asking only what they ask.
+template <class Body>
+void runAction(Window1& w, const QString& name, Body&& body)
+{
+    if (CalculationRun::current())
+        return;
+    std::exception_ptr failure;
+    CalculationRun::Then then = CalculationRun::Then::Nothing;
+    {
+        CalculationRun run(w, name);
+        try {
+            body(run);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        then = run.then();
+    }
+    if (failure && endedOutOfMemory(failure))
+        malloc_trim(0);  // what the run held is free again: give it back to the system
+    if (failure && then == CalculationRun::Then::Nothing)
+        message(failureMessage(failure));
+    if (then == CalculationRun::Then::Close)
+        w.Close();
+    else if (then == CalculationRun::Then::Quit && Application::Instance())
+        Application::Instance()->Quit();
 }
 
 // Elapsed seconds between two clock readings, as the time field shows them.
@@ -98,10 +152,17 @@ bool readEstimates(Window1& w)
     return true;
 }
 
+// Compiling takes some 220 bytes of memory per source byte, which the run watch does not see:
+// a source too long to compile within the memory budget is refused before compiling starts.
+constexpr int64_t kCompileBytesPerSourceByte = 256;
+
 // Hands context and source to the window's engine and compiles; false when the compilation
 // failed (its message has already been shown by the compile-error handler).
 bool compile(Window1& w, const std::shared_ptr<BFScriptContext>& context, std::string source)
 {
+    if (static_cast<int64_t>(source.size()) > CalculationRun::budget() / kCompileBytesPerSourceByte)
+        throw OutOfMemoryException("a source of " + std::to_string(source.size()) +
+                                   " bytes is too long to compile within the memory budget");
     RbScript* engine = w.RbScriptBF();
     engine->setContext(context);
     engine->setSource(std::move(source), prefixLength(textOf(w.TextAreaPrefix())));
@@ -109,12 +170,49 @@ bool compile(Window1& w, const std::shared_ptr<BFScriptContext>& context, std::s
     return engine->State() != RbScript::kStateCompilerError;
 }
 
+// Whether an n x n Jacobian of values at the working precision in force fits in the memory
+// budget. The matrix takes all of it at once, so a system too large for it is refused before
+// anything is computed.
+bool jacobianFits(int32_t n)
+{
+    const double bytes = static_cast<double>(n) * n * static_cast<double>(sizeof(BigFloat) + zqValueBytes());
+    return bytes <= static_cast<double>(CalculationRun::budget());
+}
+
+// The largest |x(i) - xt(i)|, in three figures: how far the last Newton step moved x(). Only a
+// stop or the memory budget may end the action here; any other fault leaves the text empty, so
+// the progress never changes what an action computes.
+QString movedText(const SolverState& s)
+{
+    struct OutputPrecision {  // the output precision is global: put back however this ends
+        int32_t saved = zqGetOutputPrecision();
+        ~OutputPrecision() { zqSetOutputPrecision(saved); }
+    };
+    try {
+        BigFloat most = BigFloat::Operator_Convert(0.0);
+        for (int32_t i = 0; i < s.n; ++i) {
+            const BigFloat moved = zqAbs(element(s.x, i).Operator_Subtract(element(s.xt, i)));
+            if (moved.Operator_Compare(most) > 0)
+                most = moved;
+        }
+        OutputPrecision keep;
+        zqSetOutputPrecision(3);
+        return QString::fromStdString(Str(most));
+    } catch (const RunStoppedException&) {
+        throw;
+    } catch (const OutOfMemoryException&) {
+        throw;
+    } catch (...) {
+        return QString();
+    }
+}
+
 }  // namespace
 
 // Compile: the equations behind the prefix, compiled and not run.
 void Window1::PushButton2_Action(PushButton*)
 {
-    runAction([this] {
+    runAction(*this, QStringLiteral("Compile"), [this](CalculationRun&) {
         auto context = std::make_shared<BFScriptContext>(*this);
         const std::string equations = textOf(TextAreaScript());
         if (equations.empty()) {
@@ -135,7 +233,7 @@ void Window1::PushButton2_Action(PushButton*)
 // Calculate f(): one run of the script at the given x(), showing f() and the time it took.
 void Window1::PushButton1_Action(PushButton*)
 {
-    runAction([this] {
+    runAction(*this, QStringLiteral("Calculate f()"), [this](CalculationRun& run) {
         auto context = std::make_shared<BFScriptContext>(*this);
         if (readNumberOfEquations(*this) < 1) {
             message(kEnterNumberOfEquationsMessage);
@@ -157,6 +255,7 @@ void Window1::PushButton1_Action(PushButton*)
         const double start = Microseconds();
         RbScriptBF()->Run();
         const double end = Microseconds();
+        run.finished();
         TextAreaf()->SetText(QString::fromStdString(context->output));
         TextFieldTime()->SetText(elapsedText(start, end));
     });
@@ -166,7 +265,7 @@ void Window1::PushButton1_Action(PushButton*)
 // time; a zero determinant afterwards (singular Jacobian or iteration limit) is reported first.
 void Window1::PushButton3_Action(PushButton*)
 {
-    runAction([this] {
+    runAction(*this, QStringLiteral("Iterate"), [this](CalculationRun& run) {
         auto context = std::make_shared<BFScriptContext>(*this);
         const std::string equations = textOf(TextAreaScript());
         if (equations.empty()) {
@@ -182,6 +281,10 @@ void Window1::PushButton3_Action(PushButton*)
         const int32_t maxIterations = maxIterationsInForce();  // from the precision as held, not as typed
         dx = BigFloat::Operator_Convert(kRelativeStep);
         context->nEqs = n;
+        if (!jacobianFits(n)) {
+            message(kJacobianTooLargeMessage);
+            return;
+        }
         if (!readEstimates(*this))
             return;
         if (!compile(*this, context,
@@ -190,6 +293,7 @@ void Window1::PushButton3_Action(PushButton*)
         const double start = Microseconds();
         iterate(maxIterations);
         const double end = Microseconds();
+        run.finished();
         if (det.Operator_Compare(int32_t{0}) == 0)
             message(kMayHaveFailedMessage);
         TextAreax()->SetText(QString::fromStdString(columnText(x, n)));
@@ -214,8 +318,15 @@ void Window1::matInv(BigFloatMatrix& matrix)
     ::matInv(*this, matrix);
 }
 
+// Reports each step to the calculation under way when it is this window's.
 void Window1::iterate(int32_t maxIterations)
 {
     RbScript* engine = RbScriptBF();
-    ::iterate(*this, maxIterations, [engine] { engine->Run(); });
+    CalculationRun* run = CalculationRun::current();
+    if (run && run->window() != this)
+        run = nullptr;
+    ::iterate(*this, maxIterations, [engine] { engine->Run(); }, [this, run, maxIterations](int64_t step) {
+        if (run)
+            run->setStep(step, maxIterations, [this] { return movedText(*this); });
+    });
 }

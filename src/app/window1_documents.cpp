@@ -4,6 +4,7 @@
 #include "app/window1.h"
 
 #include "app/app.h"
+#include "app/calculation_run.h"
 #include "app/documents.h"
 #include "app/savechanges.h"
 #include "framework/modal.h"
@@ -129,8 +130,14 @@ void Window1::MySaveAs()
 // The save prompt. "Cancel", or closing the dialog without an answer, keeps the window; "Don't Save" lets it close; "Save" lets it close
 // once the text is safely written, and keeps it open (still changed) when the save was cancelled
 // or failed, so no edit is lost on the way out.
-bool Window1::Event_CancelClose(bool)
+bool Window1::Event_CancelClose(bool appQuitting)
 {
+    // A calculation under way in this window stops first; the close or the quit is carried out
+    // once it has unwound, through here again.
+    if (CalculationRun* run = CalculationRun::current(); run && run->window() == this) {
+        run->stopThen(appQuitting ? CalculationRun::Then::Quit : CalculationRun::Then::Close);
+        return true;
+    }
     if (!isChanged)
         return false;
     saveChanges* dialog = saveChangesImplicitInstance();

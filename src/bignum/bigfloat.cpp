@@ -22,6 +22,7 @@
 
 #include "bignum/arb_eval.h"
 #include "bignum/bignum_internal.h"
+#include "framework/run_watch.h"
 
 #include <cstdint>
 
@@ -54,14 +55,35 @@ mpfr_prec_t valueBits() noexcept { return gWorkingBits + kGuardBits; }
 constexpr size_t kCacheLine = 64;
 constexpr size_t kAlignFromBytes = 256;
 
+namespace {
+
+// Bytes of the block behind a value of the given precision.
+size_t blockBytes(mpfr_prec_t bits) noexcept {
+    const size_t limbBytes = mpfr_custom_get_size(bits);
+    const size_t pad = limbBytes >= kAlignFromBytes ? kCacheLine - 1 : 0;
+    return sizeof(BigFloat::Rep) + pad + limbBytes + runwatch::kBlockOverhead;
+}
+
+}  // namespace
+
 BigFloat::Rep* newRep(mpfr_prec_t bits) {
     const size_t limbBytes = mpfr_custom_get_size(bits);
     // Long limb arrays start on a cache line: the limb loops then run at the same speed wherever
     // the allocator placed the block (measured: up to a fifth slower at 1,000 figures otherwise).
     const size_t pad = limbBytes >= kAlignFromBytes ? kCacheLine - 1 : 0;
-    void* block = ::operator new(sizeof(BigFloat::Rep) + pad + limbBytes);
+    const size_t bytes = sizeof(BigFloat::Rep) + pad + limbBytes;
+    const size_t counted = bytes + runwatch::kBlockOverhead;
+    runwatch::charge(counted);  // may end the calculation: before anything is held
+    void* block;
+    try {
+        block = ::operator new(bytes);
+    } catch (...) {
+        runwatch::refund(counted);
+        throw;
+    }
     auto* rep = static_cast<BigFloat::Rep*>(block);
     rep->refs = 1;
+    rep->bytes = counted;
     auto at = reinterpret_cast<uintptr_t>(block) + sizeof(BigFloat::Rep);
     at = (at + pad) & ~static_cast<uintptr_t>(pad);
     void* limbs = reinterpret_cast<void*>(at);
@@ -69,6 +91,12 @@ BigFloat::Rep* newRep(mpfr_prec_t bits) {
     mpfr_custom_init_set(&rep->num, MPFR_ZERO_KIND, 0, bits, limbs);
     return rep;
 }
+
+}  // namespace bignum
+
+size_t zqValueBytes() noexcept { return bignum::blockBytes(bignum::valueBits()); }
+
+namespace bignum {
 
 BigFloat makeValue() { return BigFloat(newRep(valueBits())); }
 

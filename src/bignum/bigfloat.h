@@ -6,12 +6,14 @@
 //
 // Only the implementation files include mpfr.h and the Arb headers.
 
+#include <cstddef>
 #include <cstdint>
 #include <new>
 #include <string>
 #include <utility>
 
 #include "bignum/zq_exceptions.h"
+#include "framework/run_watch.h"
 
 class BigFloat {
 public:
@@ -55,7 +57,10 @@ public:
     explicit BigFloat(Rep* adopted) noexcept;
     // Handles are copied and dropped everywhere, so these stay inline.
     ~BigFloat() {
-        if (rep_ && --refs(rep_) == 0) ::operator delete(rep_);
+        if (rep_ && --refs(rep_) == 0) {
+            runwatch::refund(blockBytes(rep_));
+            ::operator delete(rep_);
+        }
     }
     BigFloat(const BigFloat& other) noexcept : rep_(other.rep_) {
         if (rep_) ++refs(rep_);
@@ -76,12 +81,18 @@ public:
 private:
     // The count is a Rep's first member (checked where Rep is defined); one allocation holds it all.
     static long& refs(Rep* r) noexcept { return *reinterpret_cast<long*>(r); }
+    // The bytes the run watch counts for a value's block while the value lives; the block keeps
+    // them right behind its count (checked where Rep is defined).
+    static size_t blockBytes(const Rep* r) noexcept { return reinterpret_cast<const size_t*>(r)[1]; }
     Rep* rep_ = nullptr;
 };
 
 // Decimal text in and out.
 BigFloat zqEquateBF_S(const std::string& inputString);
 std::string Str(const BigFloat& x);
+
+// Bytes the heap block of one value made now takes (its handle aside).
+size_t zqValueBytes() noexcept;
 
 // Working and output precisions, in significant decimal figures (global settings).
 void zqSetPrecision(int32_t prec);

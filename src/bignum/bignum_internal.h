@@ -11,11 +11,13 @@
 
 #include "bignum/bigfloat.h"
 
-// One allocation per value: the reference count, the MPFR header and, right behind them, the
-// limbs (mpfr_custom_*). The precision of a value never changes, so the limbs never move.
+// One allocation per value: the reference count, the block's size, the MPFR header and, right
+// behind them, the limbs (mpfr_custom_*). The precision of a value never changes, so the limbs
+// never move.
 // The count is not atomic: values belong to the one thread that runs the program's numbers.
 struct BigFloat::Rep {
     long refs;
+    size_t bytes;  // the block's, as the run watch counts it: what it is refunded when the block goes
     __mpfr_struct num;
 
     mpfr_ptr ptr() noexcept { return &num; }
@@ -23,6 +25,8 @@ struct BigFloat::Rep {
 };
 static_assert(std::is_standard_layout_v<BigFloat::Rep> && offsetof(BigFloat::Rep, refs) == 0,
               "the handle reaches the count through the block's address");
+static_assert(offsetof(BigFloat::Rep, bytes) == sizeof(long) && sizeof(size_t) == sizeof(long),
+              "BigFloat::blockBytes reads the size right behind the count");
 
 namespace bignum {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bignum/bigfloat.h"
+#include "framework/run_watch.h"
 
 class OperandTable {
 public:
@@ -89,7 +90,7 @@ private:
     }
 
     void grow() {
-        std::vector<Slot> old(slots_.size() * 2);
+        std::vector<Slot, runwatch::CountedAllocator<Slot>> old(slots_.size() * 2);
         old.swap(slots_);
         size_ = 0;
         displaced_ = 0;
@@ -98,7 +99,7 @@ private:
                 insert_or_assign(s.id, std::move(s.value));
     }
 
-    std::vector<Slot> slots_;
+    std::vector<Slot, runwatch::CountedAllocator<Slot>> slots_;  // counted against a run's memory
     size_t size_ = 0;
     size_t displaced_ = 0;  // entries not in their home slot
 };

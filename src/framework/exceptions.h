@@ -32,3 +32,10 @@ public:
     explicit StackOverflowException(const std::string& message = "StackOverflowException")
         : RuntimeException(message) {}
 };
+
+// A calculation went past its memory budget (see run_watch.h).
+class OutOfMemoryException : public RuntimeException {
+public:
+    explicit OutOfMemoryException(const std::string& message = "OutOfMemoryException")
+        : RuntimeException(message) {}
+};

@@ -233,7 +233,7 @@ struct ConcatNode final : ENode {
         if (!a.raw) return b;
         checkStringGrowth(a.str().size(), b.str().size());
         if (a.r->rc == 1) {  // a value of this expression's own: grown in place
-            static_cast<StrObj*>(a.r)->s += b.str();
+            static_cast<StrObj*>(a.r)->append(b.str());
             return a;
         }
         return Value::string(a.str() + b.str());
@@ -273,7 +273,7 @@ struct AppendNode final : SNode {
         Value& t = target(f);
         if (left.raw && t.raw == left.raw && left.r->rc == 2) {
             left.release();  // t holds the text alone now
-            static_cast<StrObj*>(t.r)->s += tail;
+            static_cast<StrObj*>(t.r)->append(tail);
         } else if (!left.raw) {
             t = Value::string(std::move(tail));
         } else if (!tail.empty()) {

@@ -72,7 +72,7 @@ Runtime::~Runtime() {
 void Runtime::startRun(uint64_t stepBudget) {
     steps_ = 0;
     budget_ = stepBudget ? stepBudget : UINT64_MAX;
-    stepLimit_ = budget_;
+    stepLimit_ = nextLimit();
     depth = 0;
     pending_ = nullptr;
     hostAppends = nullptr;
@@ -135,8 +135,12 @@ ENodePtr flattenChain(ENodePtr top, size_t atLeast) {
 
 void Runtime::onLimit() {
     raisePending();
-    throw ScriptStepLimitException("the script ran longer than its step budget of " +
-                                   std::to_string(budget_) + " steps");
+    if (steps_ > budget_)
+        throw ScriptStepLimitException("the script ran longer than its step budget of " +
+                                       std::to_string(budget_) + " steps");
+    // The watch's poll; should it raise, stepLimit_ stays behind and the next step polls again.
+    runwatch::poll(runwatch::gWatch.stepPace);
+    stepLimit_ = nextLimit();
 }
 
 void Runtime::setPending(std::exception_ptr e) noexcept {
@@ -150,13 +154,13 @@ void Runtime::raisePending() {
     if (!pending_) return;
     std::exception_ptr e = std::move(pending_);
     pending_ = nullptr;
-    stepLimit_ = budget_;
+    stepLimit_ = nextLimit();
     std::rethrow_exception(e);
 }
 
 void Runtime::dropPending() noexcept {
     pending_ = nullptr;
-    stepLimit_ = budget_;
+    stepLimit_ = nextLimit();
 }
 
 void Runtime::keepForAppends(const HostProperty* prop) {
@@ -185,16 +189,33 @@ void Runtime::overflow(Value* base, int slots) {
 #define SCRIPT_POOL_OBJECTS 1
 #endif
 
+namespace {
+
+// A new block of `bytes`, `charged` already: the charge goes back when there is no memory.
+[[gnu::noinline]] void* newBlock(size_t bytes, size_t charged) {
+    try {
+        return ::operator new(bytes);
+    } catch (...) {
+        runwatch::refund(charged);
+        throw;
+    }
+}
+
+}  // namespace
+
 void* Runtime::allocate(size_t nfields) {
+    const size_t bytes = sizeof(Object) + nfields * sizeof(Value) + runwatch::kBlockOverhead;
+    runwatch::charge(bytes);  // refunded by deallocate
     if (SCRIPT_POOL_OBJECTS && nfields <= kPooledFields && !pool_[nfields].empty()) {
         void* block = pool_[nfields].back();
         pool_[nfields].pop_back();
         return block;
     }
-    return ::operator new(sizeof(Object) + nfields * sizeof(Value));
+    return newBlock(bytes - runwatch::kBlockOverhead, bytes);
 }
 
 void Runtime::deallocate(void* block, size_t nfields) noexcept {
+    runwatch::refund(sizeof(Object) + nfields * sizeof(Value) + runwatch::kBlockOverhead);
     if (SCRIPT_POOL_OBJECTS && nfields <= kPooledFields && pool_[nfields].size() < kPoolDepth) {
         try {
             pool_[nfields].push_back(block);
@@ -245,9 +266,9 @@ Value Runtime::newObject(ClassInfo* cls) {
             const FieldInfo& fi = cls->fields[i];
             if (!fi.type.array) continue;
             auto* a = new ArrObj();
+            fv[i] = Value::adopt(VKind::Arr, a);  // owned before the elements: filling may fail
             a->fill = defaultValue(fi.type.element());
             a->items.assign(size_t(fi.arrayBound + 1), a->fill);
-            fv[i] = Value::adopt(VKind::Arr, a);
         }
     }
     return result;
@@ -308,7 +329,7 @@ public:
         : rt_(r), steps_(r.steps_), limit_(r.stepLimit_), outer_(std::move(r.pending_)) {
         rt_.pending_ = nullptr;
         rt_.steps_ = 0;
-        rt_.stepLimit_ = rt_.budget_;
+        rt_.stepLimit_ = rt_.nextLimit();
     }
     ~DestructorScope() {
         std::exception_ptr inner = std::move(rt_.pending_);

@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "framework/run_watch.h"
 #include "script/value.h"
 
 class XojoScript;
@@ -148,7 +149,9 @@ struct Runtime {
     }
     void keepForAppends(const HostProperty* prop);
 
-    // Counts one step; raises the step budget's exception or a pending Destructor exception.
+    // Counts one step; raises the step budget's exception or a pending Destructor exception, and
+    // now and then, while the run watch has a poll, calls it (which may raise to end the run).
+    // One comparison per step either way: stepLimit is the nearest of the three.
     void tick() {
         if (++steps_ > stepLimit_) onLimit();
     }
@@ -175,7 +178,13 @@ struct Runtime {
 
 private:
     class DestructorScope;
-    [[noreturn]] void onLimit();
+    void onLimit();
+    // The step after which tick next stops: the budget's end, or the watch's next poll if sooner.
+    uint64_t nextLimit() const noexcept {
+        if (!runwatch::watching()) return budget_;
+        const uint64_t poll = steps_ + runwatch::gWatch.stepPace.every;
+        return poll < budget_ ? poll : budget_;
+    }
     void finalize(Object* o) noexcept;
     void endQuickly(Object* o) noexcept;
     void runDestructor(Object* o) noexcept;
@@ -185,7 +194,7 @@ private:
     void deallocate(void* block, size_t nfields) noexcept;
 
     uint64_t steps_ = 0;
-    uint64_t stepLimit_ = UINT64_MAX;  // 0 while an exception is pending, so that tick() raises it
+    uint64_t stepLimit_ = UINT64_MAX;  // 0 while an exception is pending, so that tick() raises it (see nextLimit)
     uint64_t budget_ = UINT64_MAX;
     std::exception_ptr pending_;
     Object live_;  // sentinel of the list of live objects

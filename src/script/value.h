@@ -7,11 +7,16 @@
 // holds when it is overwritten or destroyed. An object whose count reaches zero runs its script
 // Destructor (see runtime.cpp); that path never throws out of a C++ destructor.
 
+#include <algorithm>
 #include <any>
+#include <memory>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "framework/run_watch.h"
 
 namespace script {
 
@@ -46,9 +51,28 @@ struct RcBase {
     int32_t rc = 1;
 };
 
+// Script strings, arrays and objects count what they hold against the run watch's memory
+// budget (framework/run_watch.h): a run that outgrows it ends where it asks for more.
 struct StrObj : RcBase {
     std::string s;
-    explicit StrObj(std::string text) : s(std::move(text)) {}
+    size_t charged;  // what it has charged so far, refunded when it goes
+    explicit StrObj(std::string text) : s(std::move(text)), charged(bytes()) { runwatch::charge(charged); }
+    ~StrObj() { runwatch::refund(charged); }
+    // The object and its text, each a block of its own.
+    size_t bytes() const noexcept { return sizeof(StrObj) + s.capacity() + 2 * runwatch::kBlockOverhead; }
+    // Appends in place, for the only holder of the text; room grows by doubling and is charged
+    // before the text changes.
+    void append(const std::string& t) {
+        if (s.size() + t.size() > s.capacity()) {
+            s.reserve(std::max(s.size() + t.size(), 2 * s.capacity()));
+            const size_t now = bytes();
+            runwatch::charge(now - charged);
+            charged = now;
+        }
+        s += t;
+    }
+    StrObj(const StrObj&) = delete;
+    StrObj& operator=(const StrObj&) = delete;
 };
 
 struct BoxObj : RcBase {
@@ -125,8 +149,12 @@ struct Value {
 };
 
 struct ArrObj : RcBase {
-    std::vector<Value> items;
+    std::vector<Value, runwatch::CountedAllocator<Value>> items;
     Value fill;  // the element type's default value
+    ArrObj() { runwatch::charge(sizeof(ArrObj) + runwatch::kBlockOverhead); }
+    ~ArrObj() { runwatch::refund(sizeof(ArrObj) + runwatch::kBlockOverhead); }
+    ArrObj(const ArrObj&) = delete;
+    ArrObj& operator=(const ArrObj&) = delete;
 };
 
 struct Object : RcBase {

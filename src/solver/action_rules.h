@@ -21,6 +21,10 @@ inline constexpr std::string_view kEnterNumberOfEquationsMessage = "Please enter
 inline constexpr std::string_view kEnterEstimatesMessage = "Please enter x() estimates as a column.";
 inline constexpr std::string_view kGoodCompileMessage = "Good compile!";
 inline constexpr std::string_view kMayHaveFailedMessage = "Newton's Method may have failed!";
+inline constexpr std::string_view kStoppedMessage = "Calculation stopped.";
+inline constexpr std::string_view kOutOfMemoryMessage = "Out of memory for this calculation.";
+inline constexpr std::string_view kJacobianTooLargeMessage =
+    "Too many equations: their Jacobian does not fit in the memory for this calculation.";
 
 // The relative finite-difference step, as a Double; "Iterate" converts it to s.dx.
 inline constexpr double kRelativeStep = 1e-7;

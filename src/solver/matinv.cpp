@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bignum/inplace.h"
+#include "framework/run_watch.h"
 
 namespace {
 
@@ -76,6 +77,7 @@ void eliminate(BigFloatMatrix& a, int32_t i, int32_t n, const BigFloat& pivot, I
             continue;
         BigFloat* rowJ = &a.at(j, 0);
         ops.addProducts(rowJ, rowJ[i], rowI, n, i);
+        runwatch::tick();  // a large block takes long and allocates nothing: a stop is seen here
     }
     for (int32_t k = 0; k < n; ++k)
         if (k != i)

@@ -89,7 +89,8 @@ bool unchanged(SolverState& s) {
 
 }  // namespace
 
-void iterate(SolverState& s, int32_t maxIterations, const std::function<void()>& runScript) {
+void iterate(SolverState& s, int32_t maxIterations, const std::function<void()>& runScript,
+             const std::function<void(int64_t step)>& onStep) {
     BigFloatMatrix jacobian;
     jacobian.redim(s.n, s.n);
     // A 64-bit counter: maxIterations may be the largest 32-bit value.
@@ -97,6 +98,8 @@ void iterate(SolverState& s, int32_t maxIterations, const std::function<void()>&
         for (int32_t i = 0; i < s.n; ++i)
             element(s.xt, i) = element(s.x, i);
         Newton(s, jacobian, runScript);
+        if (onStep)
+            onStep(step);
         if (s.det.Operator_Compare(int32_t{0}) == 0)
             return;  // singular Jacobian
         if (unchanged(s))

@@ -20,5 +20,8 @@ void Newton(SolverState& s, BigFloatMatrix& jacobian, const std::function<void()
 
 // Runs Newton steps until a step leaves every x(i) equal to its base value at the working
 // precision (det non-zero), the Jacobian is singular (det zero) or maxIterations steps have run
-// (det set to zero). maxIterations below 1 runs nothing and leaves det zero.
-void iterate(SolverState& s, int32_t maxIterations, const std::function<void()>& runScript);
+// (det set to zero). maxIterations below 1 runs nothing and leaves det zero. `onStep`, when set,
+// hears the number of each step as it ends (s.x the new point, s.xt its base); it may raise to
+// end the iteration.
+void iterate(SolverState& s, int32_t maxIterations, const std::function<void()>& runScript,
+             const std::function<void(int64_t step)>& onStep = {});

@@ -3,7 +3,9 @@
 #include <climits>
 #include <functional>
 #include <utility>
+#include <vector>
 
+#include "framework/run_watch.h"
 #include "test_support.h"
 
 namespace {
@@ -27,6 +29,39 @@ TEST_P(NilArgument, RaisesNilObjectException) {
 const BigFloat& one() {
     static const BigFloat v(1.0);
     return v;
+}
+
+// --- the run watch ---
+
+// Every value counts its block while it lives, at the precision it was made with; a budget
+// refuses the value that would pass it, and the watch's poll is called as values are made.
+TEST(RunWatch, ValuesCountWhatTheyHoldAndKeepToTheBudget) {
+    PrecisionScope scope(1000);
+    (void)one();  // made once, kept for the program's life
+    const int64_t before = runwatch::held();
+    {
+        std::vector<BigFloat> values;
+        for (int i = 0; i < 10; ++i) values.push_back(BigFloat(double(i)).Operator_Add(one()));
+        EXPECT_GE(runwatch::held() - before, int64_t(10 * zqValueBytes()));
+        EXPECT_LE(runwatch::held() - before, int64_t(30 * zqValueBytes()));
+        zqSetPrecision(16);  // values made before keep their size
+    }
+    EXPECT_EQ(runwatch::held(), before);
+
+    zqSetPrecision(1000);
+    int polls = 0;
+    runwatch::Session watch(int64_t(100 * zqValueBytes()), [](void* n) { ++*static_cast<int*>(n); }, &polls);
+    std::vector<BigFloat> values;
+    try {
+        for (int i = 0; i < 1000; ++i) values.push_back(BigFloat(double(i)).Operator_Multiply(one()));
+        ADD_FAILURE() << "the budget let 1000 values pass";
+    } catch (const OutOfMemoryException&) {
+    }
+    EXPECT_GE(values.size(), 40u);
+    EXPECT_LT(values.size(), 100u);
+    EXPECT_GT(polls, 0);
+    values.clear();
+    EXPECT_EQ(runwatch::held(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(

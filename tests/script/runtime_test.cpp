@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "framework/run_watch.h"
 #include "handle_host.h"
 
 namespace {
@@ -318,6 +319,86 @@ TEST(Runtime, OperandsAreReleasedInOrder) {
     // The temporary goes when its statement ends; at the end x() goes, then f(), in index order.
     EXPECT_EQ(host->released, (std::vector<int32_t>{3, 1, 2, 4, 5}));
     EXPECT_TRUE(host->table.empty());
+}
+
+// The run watch: a poll that raises ends the run wherever it is, the engine stays usable; the
+// memory budget ends a run that outgrows it where it asks for more, and every byte a run counted
+// is given back when it ends.
+struct Stop : std::runtime_error {
+    Stop() : std::runtime_error("stop") {}
+};
+
+struct PollCount {
+    int polls = 0;
+    int stopAt = 0;  // 0: never
+    static void poll(void* data) {
+        auto* self = static_cast<PollCount*>(data);
+        if (++self->polls == self->stopAt) throw Stop();
+    }
+};
+
+TEST(RunWatch, APollThatRaisesEndsTheRunWhereverItIs) {
+    const char* const endless[] = {
+        "While True\nWend\n",
+        "Dim i As Integer\nDo\n  i = i + 1\nLoop Until i < 0 And i > 0\n",
+        "Function Fib(k As Integer) As Integer\n  If k < 2 Then Return k\n"
+        "  Return Fib(k - 1) + Fib(k - 2)\nEnd Function\nLog(str(Fib(80)))\n",
+    };
+    for (const char* source : endless) {
+        SCOPED_TRACE(source);
+        Script s(std::string(kTracked) + "Dim keep As New Tracked(\"kept\")\n" + source);
+        PollCount count{0, 50};
+        {
+            runwatch::Session watch(INT64_MAX, &PollCount::poll, &count);
+            EXPECT_THROW(s.engine.Run(), Stop);
+        }
+        EXPECT_GE(count.polls, 50);  // the Destructors run while unwinding may poll again
+        EXPECT_EQ(s.host->events, std::vector<std::string>{"drop kept"});
+        EXPECT_EQ(s.engine.liveObjects(), 0u);
+        EXPECT_EQ(s.engine.State(), RbScript::kStateRuntimeError);
+    }
+    // Without a poll the step budget still holds, and a short run never polls at all.
+    Script t("Dim i As Integer\nFor i = 1 To 100\nNext\nLog(\"done\")", 5000);
+    PollCount count;
+    runwatch::Session watch(INT64_MAX, nullptr, nullptr);
+    t.engine.Run();
+    EXPECT_EQ(count.polls, 0);
+    EXPECT_EQ(t.host->events, std::vector<std::string>{"done"});
+}
+
+TEST(RunWatch, APollingRunKeepsItsStepBudget) {
+    Script s("Dim i As Integer\nWhile True\n  i = i + 1\nWend\n", 100000);
+    PollCount count;
+    runwatch::Session watch(INT64_MAX, &PollCount::poll, &count);
+    EXPECT_THROW(s.engine.Run(), ScriptStepLimitException);
+    EXPECT_GT(count.polls, 1);
+}
+
+TEST(RunWatch, TheMemoryBudgetEndsARunThatOutgrowsIt) {
+    const char* const hogs[] = {
+        "Dim a(-1) As Integer\nWhile True\n  a.Append(1)\nWend\n",
+        "Dim a(-1) As String\nDim s As String = \"0123456789\"\nWhile True\n  a.Append(s + str(a.Ubound))\nWend\n",
+        "Class Pair\n  Dim items(10) As Integer\n  Dim other As Pair\nEnd Class\n"
+        "Dim head As Pair\nWhile True\n  Dim p As New Pair\n  p.other = head\n  head = p\nWend\n",
+        "Dim a(-1) As Integer\nReDim a(16000000)\n",
+        "Dim s As String\nWhile True\n  s = s + \"0123456789\"\nWend\n",
+        "Dim s As String = \"x\"\nWhile True\n  s = s + \"\" + s\nWend\n",
+    };
+    for (const char* source : hogs) {
+        SCOPED_TRACE(source);
+        Script s(source);
+        const int64_t before = runwatch::held();
+        {
+            runwatch::Session watch(16 << 20, nullptr, nullptr);
+            EXPECT_THROW(s.engine.Run(), OutOfMemoryException);
+            EXPECT_EQ(runwatch::held(), before);
+        }
+        EXPECT_EQ(s.engine.liveObjects(), 0u);
+        Script t("Dim a(-1) As String\na.Append(\"x\")\nLog(\"done\")");
+        runwatch::Session watch(16 << 20, nullptr, nullptr);
+        t.engine.Run();
+        EXPECT_EQ(t.host->events, std::vector<std::string>{"done"});
+    }
 }
 
 }  // namespace

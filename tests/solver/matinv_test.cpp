@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/run_watch.h"
 #include "solver/matinv.h"
 
 namespace {
@@ -162,6 +163,30 @@ TEST(MatInv, AMatrixSmallerThanNRaisesOutOfBounds) {
     SolverState s;
     s.n = 3;
     EXPECT_THROW(matInv(s, a), OutOfBoundsException);
+}
+
+TEST(MatInv, AStopRequestedDuringTheEliminationEndsIt) {
+    // The elimination allocates nothing, so it must poll on its own: a calculation stopped while
+    // a large block is being reduced ends within the inversion, not after it.
+    zqSetPrecision(32);
+    const int32_t n = 40;
+    BigFloatMatrix a(n, n);
+    for (int32_t i = 0; i < n; ++i)
+        for (int32_t j = 0; j < n; ++j)
+            a(i, j) = BigFloat::Operator_Convert(i == j ? 2.0 * n : 1.0 / (1 + i + j));
+    struct Stop {};
+    int polls = 0;
+    runwatch::Session watch(INT64_MAX, [](void* count) {
+        ++*static_cast<int*>(count);
+        throw Stop{};
+    }, &polls);
+    // As deep in a run, where values are made so often that charges poll only now and then.
+    runwatch::gWatch.chargePace.every = uint64_t{1} << 40;
+    runwatch::rearm();
+    SolverState s;
+    s.n = n;
+    EXPECT_THROW(matInv(s, a), Stop);
+    EXPECT_EQ(polls, 1);
 }
 
 }  // namespace
