@@ -155,4 +155,23 @@ void BM_RunLongSum(benchmark::State& state) {
 }
 BENCHMARK(BM_RunLongSum)->Unit(benchmark::kMillisecond);
 
+// A string grown one character at a time, in a local and in the host's `output` (as the first
+// suffix collects f()): time per append stays flat as the strings grow.
+void BM_StringGrowth(benchmark::State& state) {
+    auto host = std::make_shared<NullHost>();
+    RbScript engine;
+    engine.setContext(host);
+    const std::string count = std::to_string(state.range(0));
+    engine.setSource("Dim s As String\nFor i As Integer = 1 To " + count + "\n  s = s + \"x\"\n  output = output + str(i) + \";\"\nNext\n");
+    engine.Precompile(2);
+    if (engine.State() == RbScript::kStateCompilerError) state.SkipWithError("compile error");
+    for (auto _ : state) {
+        host->output.clear();
+        engine.Run();
+    }
+    state.counters["per_append"] = benchmark::Counter(double(state.iterations()) * double(state.range(0)) * 2,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_StringGrowth)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 }  // namespace

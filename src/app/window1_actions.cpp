@@ -165,7 +165,7 @@ bool compile(Window1& w, const std::shared_ptr<BFScriptContext>& context, std::s
                                    " bytes is too long to compile within the memory budget");
     RbScript* engine = w.RbScriptBF();
     engine->setContext(context);
-    engine->setSource(std::move(source));
+    engine->setSource(std::move(source), prefixLength(textOf(w.TextAreaPrefix())));
     engine->Precompile(2);
     return engine->State() != RbScript::kStateCompilerError;
 }

@@ -49,7 +49,7 @@ struct Conditional {
 
 class Lexer {
 public:
-    Lexer(const std::string& src, Target target) : s_(src), target_(target) {}
+    Lexer(const std::string& src, Target target, int firstLine = 0) : s_(src), target_(target), line_(firstLine) {}
 
     // After run(): whether the source ended in a line continuation with no line after it.
     bool continuedAtEnd() const { return continuedAtEnd_; }
@@ -420,6 +420,13 @@ private:
 
 std::vector<Token> lex(const std::string& source, Target target) {
     return Lexer(source, target).run();
+}
+
+std::vector<Token> lexPart(const std::string& source, Target target, int firstLine, bool* continuedAtEnd) {
+    Lexer lexer(source, target, firstLine);
+    std::vector<Token> tokens = lexer.run();
+    if (continuedAtEnd) *continuedAtEnd = lexer.continuedAtEnd();
+    return tokens;
 }
 
 bool endsInLineContinuation(const std::string& source) {

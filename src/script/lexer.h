@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "script/diagnostics.h"
+#include "script/target.h"
 
 namespace script {
 
@@ -38,10 +39,12 @@ struct Token {
     std::string spelling;  // a name as written
 };
 
-enum class Target { Win32, MacOS, Linux };
-
 // Splits `source` into tokens for `target`; throws CompileError at the first lexical error.
 std::vector<Token> lex(const std::string& source, Target target);
+
+// The same for a part of a longer text whose first line is `firstLine`; also tells whether the
+// part ended in a line continuation.
+std::vector<Token> lexPart(const std::string& source, Target target, int firstLine, bool* continuedAtEnd);
 
 // Whether `source` ends in a line continuation with no line after it: appended to, the text's
 // last statement would go on with whatever follows.

@@ -216,6 +216,12 @@ struct SameNode final : ENode {  // object identity: Is, or = and <> without a c
     }
 };
 
+// Raises ScriptOutOfMemoryException when a string of `size` bytes would grow by `more`.
+inline void checkStringGrowth(size_t size, size_t more) {
+    if (size + more > kMaxStringLength)
+        throw ScriptOutOfMemoryException("a string grew beyond " + std::to_string(kMaxStringLength) + " bytes");
+}
+
 struct ConcatNode final : ENode {
     ENodePtr l, r;
     ConcatNode(ENodePtr a, ENodePtr b) : l(std::move(a)), r(std::move(b)) {}
@@ -225,9 +231,61 @@ struct ConcatNode final : ENode {
         Value b = r->eval(f);
         if (!b.raw) return a;
         if (!a.raw) return b;
-        if (a.str().size() + b.str().size() > kMaxStringLength)
-            throw ScriptOutOfMemoryException("a string grew beyond " + std::to_string(kMaxStringLength) + " bytes");
+        checkStringGrowth(a.str().size(), b.str().size());
+        if (a.r->rc == 1) {  // a value of this expression's own: grown in place
+            static_cast<StrObj*>(a.r)->append(b.str());
+            return a;
+        }
         return Value::string(a.str() + b.str());
+    }
+};
+
+// The parts of an append evaluated in order and joined; `size`, the length of the text they go
+// after, grows with them and is checked as each ConcatNode would check it.
+inline std::string appendedParts(Frame& f, std::vector<ENodePtr>& parts, size_t& size) {
+    std::string tail;
+    for (auto& part : parts) {
+        Value v = part->eval(f);
+        const std::string& s = v.str();
+        if (s.empty()) continue;
+        if (size) checkStringGrowth(size, s.size());
+        size += s.size();
+        tail += s;
+    }
+    return tail;
+}
+
+// "s = s + a + b ..." (or "s += a") on a local or module String variable: the parts are evaluated
+// in order as the chain of ConcatNodes would, then appended to the text s holds, in place when s
+// is its only holder, so a string built up piece by piece costs time in proportion to its length.
+// The left operand is read before the parts, as the chain reads it: a part that assigns s does
+// not change the result.
+struct AppendNode final : SNode {
+    bool global;
+    int slot;
+    std::vector<ENodePtr> parts;
+    AppendNode(bool g, int s, std::vector<ENodePtr> p) : global(g), slot(s), parts(std::move(p)) {}
+    Value& target(Frame& f) const { return global ? f.rt->globals[size_t(slot)] : f.base[slot]; }
+    Flow exec(Frame& f) override {
+        Value left = target(f);
+        size_t size = left.str().size();
+        std::string tail = appendedParts(f, parts, size);
+        Value& t = target(f);
+        if (left.raw && t.raw == left.raw && left.r->rc == 2) {
+            left.release();  // t holds the text alone now
+            static_cast<StrObj*>(t.r)->append(tail);
+        } else if (!left.raw) {
+            t = Value::string(std::move(tail));
+        } else if (!tail.empty()) {
+            std::string joined;
+            joined.reserve(size);
+            joined += left.str();
+            joined += tail;
+            t = Value::string(std::move(joined));
+        } else {
+            t = std::move(left);
+        }
+        return Flow::Normal;
     }
 };
 
@@ -324,26 +382,18 @@ struct CallNode final : ENode {
             }
             return runForward(rt, *fn->forward, in.v);
         }
-        Value* base = rt.top;
-        rt.enter(base, fn->frameSize);
-        StackMark mark(rt, base);
-        Value* p = base;
+        CallFrame frame(rt, fn->frameSize);
         if (fn->owner) {
             if (self) {
                 Value s = self->eval(f);
                 if (!s.raw) throwNilCall(*fn);
-                *p = std::move(s);
+                frame.put(std::move(s));
             } else {
-                *p = f.base[0];
+                frame.put(f.base[0]);
             }
-            rt.top = ++p;
         }
-        for (auto& a : args) {
-            Value v = a->eval(f);
-            *p = std::move(v);
-            rt.top = ++p;
-        }
-        return invoke(rt, *fn, base);
+        for (auto& a : args) frame.put(a->eval(f));
+        return frame.run(*fn);
     }
     // A method of its object alone (a conversion, say) is a step of a chain.
     ENodePtr* leftOperand() override { return self && args.empty() ? &self : nullptr; }
@@ -361,13 +411,10 @@ struct CallNode final : ENode {
             if (!in.v[0].raw) throwNilCall(*fn);
             return runForward(rt, *fn->forward, in.v);
         }
-        Value* base = rt.top;
-        rt.enter(base, fn->frameSize);
-        StackMark mark(rt, base);
+        CallFrame frame(rt, fn->frameSize);
         if (!s.raw) throwNilCall(*fn);
-        *base = std::move(s);
-        rt.top = base + 1;
-        return invoke(rt, *fn, base);
+        frame.put(std::move(s));
+        return frame.run(*fn);
     }
 };
 
@@ -387,11 +434,9 @@ struct OperatorCallNode final : ENode {
             in.n = 1;
             return forward(rt, f, in);
         }
-        Value* base = rt.top;
-        rt.enter(base, fn->frameSize);
-        StackMark mark(rt, base);
+        CallFrame frame(rt, fn->frameSize);
         Value a = left->eval(f);
-        return call(rt, f, base, a);
+        return call(f, frame, a);
     }
     ENodePtr* leftOperand() override { return &left; }
     // The left operand already known: as eval, except that the frame is checked after it.
@@ -403,10 +448,8 @@ struct OperatorCallNode final : ENode {
             in.n = 1;
             return forward(rt, f, in);
         }
-        Value* base = rt.top;
-        rt.enter(base, fn->frameSize);
-        StackMark mark(rt, base);
-        return call(rt, f, base, a);
+        CallFrame frame(rt, fn->frameSize);
+        return call(f, frame, a);
     }
 
 private:
@@ -417,14 +460,13 @@ private:
         if (!in.v[0].raw) throwNilCall(*fn);
         return runForward(rt, *fn->forward, in.v);
     }
-    Value call(Runtime& rt, Frame& f, Value* base, Value& a) {
+    Value call(Frame& f, CallFrame& frame, Value& a) {
         Value b = right->eval(f);
         if (selfIsRight) a.swap(b);
         if (!a.raw) throwNilCall(*fn);
-        base[0] = std::move(a);
-        base[1] = std::move(b);
-        rt.top = base + 2;
-        return invoke(rt, *fn, base);
+        frame.put(std::move(a));
+        frame.put(std::move(b));
+        return frame.run(*fn);
     }
 };
 
@@ -439,16 +481,9 @@ struct HostCallNode final : ENode {
             for (size_t i = 0; i < args.size(); ++i) tmp[i] = args[i]->eval(f);
             return m->call(*rt.host, tmp);
         }
-        Value* base = rt.top;
-        rt.enter(base, int(args.size()));
-        StackMark mark(rt, base);
-        Value* p = base;
-        for (auto& a : args) {
-            Value v = a->eval(f);
-            *p = std::move(v);
-            rt.top = ++p;
-        }
-        return m->call(*rt.host, base);
+        CallFrame frame(rt, int(args.size()));
+        for (auto& a : args) frame.put(a->eval(f));
+        return m->call(*rt.host, frame.base());
     }
 };
 
@@ -469,19 +504,12 @@ struct NewNode final : ENode {
             obj.obj()->fields()[ctor->setterField].swap(tmp[ctor->setterSlot - 1]);
             return obj;
         }
-        Value* base = rt.top;
-        rt.enter(base, ctor->frameSize);
-        StackMark mark(rt, base);
-        Value* p = base + 1;
-        rt.top = p;  // slot 0 stays empty until the arguments are in
-        for (auto& a : args) {
-            Value v = a->eval(f);
-            *p = std::move(v);
-            rt.top = ++p;
-        }
+        CallFrame frame(rt, ctor->frameSize);
+        frame.reserve(1);  // slot 0 stays empty until the arguments are in
+        for (auto& a : args) frame.put(a->eval(f));
         Value obj = rt.newObject(cls);
-        base[0] = obj;
-        invoke(rt, *ctor, base);
+        frame.base()[0] = obj;
+        frame.run(*ctor);
         return obj;
     }
 };
@@ -494,29 +522,25 @@ struct ConvertNode final : ENode {
     ConvertNode(ClassInfo* c, const Function* k, ENodePtr a) : cls(c), conv(k), arg(std::move(a)) {}
     Value eval(Frame& f) override {
         Runtime& rt = *f.rt;
-        Value* base = rt.top;
-        rt.enter(base, conv->frameSize);
-        StackMark mark(rt, base);
-        rt.top = base + 2;
-        base[1] = arg->eval(f);
-        return convert(rt, base);
+        CallFrame frame(rt, conv->frameSize);
+        frame.reserve(2);
+        frame.base()[1] = arg->eval(f);
+        return convert(rt, frame);
     }
     ENodePtr* leftOperand() override { return &arg; }
     Value finish(Frame& f, Value v) override {
         Runtime& rt = *f.rt;
-        Value* base = rt.top;
-        rt.enter(base, conv->frameSize);
-        StackMark mark(rt, base);
-        rt.top = base + 2;
-        base[1] = std::move(v);
-        return convert(rt, base);
+        CallFrame frame(rt, conv->frameSize);
+        frame.reserve(2);
+        frame.base()[1] = std::move(v);
+        return convert(rt, frame);
     }
 
 private:
-    Value convert(Runtime& rt, Value* base) {
+    Value convert(Runtime& rt, CallFrame& frame) {
         Value obj = rt.newObject(cls);
-        base[0] = obj;
-        invoke(rt, *conv, base);
+        frame.base()[0] = obj;
+        frame.run(*conv);
         return obj;
     }
 };
@@ -558,6 +582,18 @@ struct BlockNode final : SNode {
             if (fl != Flow::Normal) return fl;
         }
         return Flow::Normal;
+    }
+};
+
+// The main part of a program compiled on a library: the library's module-level statements, then
+// its own, as one block would run them.
+struct JoinedBlockNode final : SNode {
+    SNode* first;  // owned by the library
+    SNodePtr rest;
+    JoinedBlockNode(SNode* a, SNodePtr b) : first(a), rest(std::move(b)) {}
+    Flow exec(Frame& f) override {
+        Flow fl = first->exec(f);
+        return fl != Flow::Normal ? fl : rest->exec(f);
     }
 };
 
@@ -621,7 +657,38 @@ struct SetHostNode final : SNode {
     SetHostNode(const HostProperty* p, ENodePtr x) : prop(p), e(std::move(x)) {}
     Flow exec(Frame& f) override {
         Value v = e->eval(f);
+        f.rt->beforeHostWrite(prop);
         prop->set(*f.rt->host, v);
+        return Flow::Normal;
+    }
+};
+
+// AppendNode's form for a String host property: the parts first, then one append where the host
+// keeps the text (or, when a part wrote the property meanwhile, the value from before and the parts).
+struct HostAppendNode final : SNode {
+    const HostProperty* prop;
+    std::vector<ENodePtr> parts;
+    HostAppendNode(const HostProperty* p, std::vector<ENodePtr> x) : prop(p), parts(std::move(x)) {}
+    Flow exec(Frame& f) override {
+        Runtime& rt = *f.rt;
+        HostAppend mark{prop, rt.hostAppends, Value(), false};
+        rt.hostAppends = &mark;
+        struct Pop {
+            Runtime& rt;
+            HostAppend& mark;
+            ~Pop() { rt.hostAppends = mark.outer; }
+        } pop{rt, mark};
+        size_t size = prop->length(*rt.host);
+        std::string tail = appendedParts(f, parts, size);
+        rt.hostAppends = mark.outer;
+        rt.beforeHostWrite(prop);
+        if (mark.saved) {
+            std::string joined = mark.before.str();
+            joined += tail;
+            prop->set(*rt.host, Value::string(std::move(joined)));
+        } else if (!tail.empty()) {
+            prop->append(*rt.host, tail);
+        }
         return Flow::Normal;
     }
 };

@@ -18,14 +18,6 @@ RbScript::Target buildTarget() {
 #endif
 }
 
-script::Target lexTarget(RbScript::Target t) {
-    switch (t) {
-        case RbScript::Target::Win32: return script::Target::Win32;
-        case RbScript::Target::MacOS: return script::Target::MacOS;
-        default: return script::Target::Linux;
-    }
-}
-
 }  // namespace
 
 RbScript::RbScript() : target_(buildTarget()) {}
@@ -37,8 +29,9 @@ void RbScript::setContext(std::shared_ptr<XojoScript> context) {
 }
 const std::shared_ptr<XojoScript>& RbScript::Context() const { return context_; }
 
-void RbScript::setSource(std::string source) {
+void RbScript::setSource(std::string source, size_t libraryLength) {
     source_ = std::move(source);
+    libraryLength_ = libraryLength;
     dirty_ = true;
     if (state_ != kStateRunning) state_ = kStateIdle;
 }
@@ -63,7 +56,7 @@ void RbScript::compile() {
     program_.reset();
     dirty_ = false;
     try {
-        program_ = script::compileProgram(source_, lexTarget(target_), context_.get());
+        program_ = script::compileProgram(source_, target_, context_.get(), libraryLength_);
         state_ = kStateComplete;
     } catch (const script::CompileError& e) {
         state_ = kStateCompilerError;
@@ -91,20 +84,14 @@ void RbScript::runCompiled() {
     state_ = kStateRunning;
     try {
         {
-            script::Value* base = rt.top;
-            rt.enter(base, p.main->frameSize);
-            script::StackMark mark(rt, base);
-            script::invoke(rt, *p.main, base);
+            script::CallFrame frame(rt, p.main->frameSize);
+            frame.run(*p.main);
         }
         rt.releaseAll();
-        if (rt.pending) {  // a Destructor's exception at the very end
-            std::exception_ptr e = rt.pending;
-            rt.pending = nullptr;
-            std::rethrow_exception(e);
-        }
+        rt.raisePending();  // a Destructor's exception at the very end
     } catch (...) {
         rt.releaseAll();
-        rt.pending = nullptr;
+        rt.dropPending();
         rt.globals.clear();
         state_ = kStateRuntimeError;
         throw;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "script/script_exceptions.h"
+#include "script/target.h"
 #include "script/xojoscript.h"
 
 namespace script {
@@ -21,7 +22,7 @@ struct Program;
 
 class RbScript {
 public:
-    enum class Target { Win32, MacOS, Linux };
+    using Target = script::Target;
 
     static constexpr int32_t kStateIdle = 0;           // not compiled since the source was set
     static constexpr int32_t kStateRunning = 1;
@@ -36,7 +37,9 @@ public:
 
     void setContext(std::shared_ptr<XojoScript> context);
     const std::shared_ptr<XojoScript>& Context() const;
-    void setSource(std::string source);
+    // `libraryLength`: the source starts with that many characters of a library (ending in a line
+    // end) that many sources share; it is compiled once and reused, with the same results.
+    void setSource(std::string source, size_t libraryLength = 0);
     const std::string& Source() const;
 
     // Compiles Source (any level); a compile error goes to CompilerError before this returns.
@@ -62,6 +65,7 @@ private:
 
     std::shared_ptr<XojoScript> context_;
     std::string source_;
+    size_t libraryLength_ = 0;
     Target target_;
     uint64_t stepBudget_ = 0;
     int32_t state_ = kStateIdle;

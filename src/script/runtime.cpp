@@ -8,6 +8,7 @@
 #include "script/native_stack.h"
 #include "script/nodes.h"
 #include "script/script_exceptions.h"
+#include "script/xojoscript.h"
 
 namespace script {
 
@@ -22,7 +23,7 @@ void destroyCounted(VKind kind, RcBase* r) noexcept {
         case VKind::Box: delete static_cast<BoxObj*>(r); break;
         case VKind::Obj: {
             Object* o = static_cast<Object*>(r);
-            o->cls->rt->objectDied(o);
+            o->rt->objectDied(o);
             break;
         }
         default: break;
@@ -69,11 +70,12 @@ Runtime::~Runtime() {
 }
 
 void Runtime::startRun(uint64_t stepBudget) {
-    steps = 0;
-    budget = stepBudget ? stepBudget : UINT64_MAX;
-    stepLimit = nextLimit();
+    steps_ = 0;
+    budget_ = stepBudget ? stepBudget : UINT64_MAX;
+    stepLimit_ = nextLimit();
     depth = 0;
-    pending = nullptr;
+    pending_ = nullptr;
+    hostAppends = nullptr;
     top = stack.get();
     nativeLimit = nativeStackLimit(currentFrame(), &nativeFloor);
 }
@@ -132,25 +134,41 @@ ENodePtr flattenChain(ENodePtr top, size_t atLeast) {
 }
 
 void Runtime::onLimit() {
-    if (pending) {
-        std::exception_ptr e = pending;
-        pending = nullptr;
-        stepLimit = nextLimit();
-        std::rethrow_exception(e);
-    }
-    if (steps > budget)
+    raisePending();
+    if (steps_ > budget_)
         throw ScriptStepLimitException("the script ran longer than its step budget of " +
-                                       std::to_string(budget) + " steps");
-    // The watch's poll; should it raise, stepLimit stays behind and the next step polls again.
+                                       std::to_string(budget_) + " steps");
+    // The watch's poll; should it raise, stepLimit_ stays behind and the next step polls again.
     runwatch::poll(runwatch::gWatch.stepPace);
-    stepLimit = nextLimit();
+    stepLimit_ = nextLimit();
 }
 
 void Runtime::setPending(std::exception_ptr e) noexcept {
-    if (!pending) {
-        pending = std::move(e);
-        stepLimit = 0;  // the next tick raises it
+    if (!pending_) {
+        pending_ = std::move(e);
+        stepLimit_ = 0;  // the next tick raises it
     }
+}
+
+void Runtime::raisePending() {
+    if (!pending_) return;
+    std::exception_ptr e = std::move(pending_);
+    pending_ = nullptr;
+    stepLimit_ = nextLimit();
+    std::rethrow_exception(e);
+}
+
+void Runtime::dropPending() noexcept {
+    pending_ = nullptr;
+    stepLimit_ = nextLimit();
+}
+
+void Runtime::keepForAppends(const HostProperty* prop) {
+    for (HostAppend* a = hostAppends; a; a = a->outer)
+        if (a->prop->name == prop->name && !a->saved) {  // a library's nodes hold copies of the bindings
+            a->before = prop->get(*host);
+            a->saved = true;
+        }
 }
 
 void Runtime::overflow(Value* base, int slots) {
@@ -223,6 +241,7 @@ Value Runtime::newObject(ClassInfo* cls) {
     void* mem = allocate(n);
     Object* o = new (mem) Object();
     o->cls = cls;
+    o->rt = this;
     o->nfields = uint32_t(n);
     Value* fv = o->fields();
     bool arrays = false;
@@ -301,30 +320,32 @@ void Runtime::objectDied(Object* o) noexcept {
     --releasing_;
 }
 
-namespace {
-
 // A Destructor runs on a step budget of its own and does not see an exception kept pending
 // outside it, so one that runs when the run's budget is spent or after another Destructor failed
 // still releases what it holds. What it leaves pending is kept (the first one wins).
-struct DestructorSteps {
-    Runtime& rt;
-    uint64_t steps, limit;
-    std::exception_ptr outer;
-    explicit DestructorSteps(Runtime& r) : rt(r), steps(r.steps), limit(r.stepLimit), outer(std::move(r.pending)) {
-        rt.pending = nullptr;
-        rt.steps = 0;
-        rt.stepLimit = rt.nextLimit();
+class Runtime::DestructorScope {
+public:
+    explicit DestructorScope(Runtime& r)
+        : rt_(r), steps_(r.steps_), limit_(r.stepLimit_), outer_(std::move(r.pending_)) {
+        rt_.pending_ = nullptr;
+        rt_.steps_ = 0;
+        rt_.stepLimit_ = rt_.nextLimit();
     }
-    ~DestructorSteps() {
-        std::exception_ptr inner = std::move(rt.pending);
-        rt.steps = steps;
-        rt.stepLimit = limit;
-        rt.pending = std::move(outer);
-        if (inner) rt.setPending(std::move(inner));
+    ~DestructorScope() {
+        std::exception_ptr inner = std::move(rt_.pending_);
+        rt_.steps_ = steps_;
+        rt_.stepLimit_ = limit_;
+        rt_.pending_ = std::move(outer_);
+        if (inner) rt_.setPending(std::move(inner));
     }
-};
+    DestructorScope(const DestructorScope&) = delete;
+    DestructorScope& operator=(const DestructorScope&) = delete;
 
-}  // namespace
+private:
+    Runtime& rt_;
+    uint64_t steps_, limit_;
+    std::exception_ptr outer_;
+};
 
 void Runtime::runDestructor(Object* o) noexcept {
     try {
@@ -343,7 +364,7 @@ void Runtime::runDestructor(Object* o) noexcept {
             runForward(*this, *d.forward, in.v);
             return;
         }
-        DestructorSteps own(*this);
+        DestructorScope own(*this);
         StackMark mark(*this, base);
         ++o->rc;
         base[0] = Value::adopt(VKind::Obj, o);

@@ -47,7 +47,18 @@ struct SNode {
 using SNodePtr = std::unique_ptr<SNode>;
 
 struct HostMethod;
+struct HostProperty;
 struct Function;
+
+// A String host property being appended to ("output = output + a + b"): its parts are evaluated
+// before anything is read from the host. Should a part write the property meanwhile, its value
+// from before is kept here first, so the append then starts from that value as the chain would.
+struct HostAppend {
+    const HostProperty* prop;
+    HostAppend* outer;
+    Value before;
+    bool saved = false;
+};
 
 // A function whose whole body hands its arguments to one host method, the result maybe wrapped
 // in a new object through a one-property Constructor ("Return New C(Host(a, b.GetID), 0)", or a
@@ -105,7 +116,6 @@ struct ClassInfo {
     std::vector<FieldInfo> fields;
     std::unordered_map<std::string, std::vector<Function*>> methods;  // by folded name
     Function* destructor = nullptr;
-    Runtime* rt = nullptr;
     // Every property is a number or a Boolean and the Destructor, if any, only hands some of them
     // to the host: such an object ends in one step, with nothing it could set off or revive.
     bool quickEnd = false;
@@ -127,29 +137,30 @@ struct Runtime {
     Value* end = nullptr;
     std::vector<Value> globals;
     XojoScript* host = nullptr;
-    uint64_t steps = 0;
-    uint64_t stepLimit = UINT64_MAX;  // 0 while an exception is pending (see tick and nextLimit)
-    uint64_t budget = UINT64_MAX;
     int depth = 0;
     uintptr_t nativeLimit = 0;
     uintptr_t nativeFloor = 0;  // below the limit: room kept for Destructors run while unwinding
-    std::exception_ptr pending;
     size_t liveObjects = 0;
+    HostAppend* hostAppends = nullptr;  // innermost first
+
+    // Called before the script writes a host property: keeps its value for the appends under way.
+    void beforeHostWrite(const HostProperty* prop) {
+        if (hostAppends) keepForAppends(prop);
+    }
+    void keepForAppends(const HostProperty* prop);
 
     // Counts one step; raises the step budget's exception or a pending Destructor exception, and
     // now and then, while the run watch has a poll, calls it (which may raise to end the run).
     // One comparison per step either way: stepLimit is the nearest of the three.
     void tick() {
-        if (++steps > stepLimit) onLimit();
+        if (++steps_ > stepLimit_) onLimit();
     }
-    void onLimit();
-    // The step after which tick next stops: the budget's end, or the watch's next poll if sooner.
-    uint64_t nextLimit() const noexcept {
-        if (!runwatch::watching()) return budget;
-        const uint64_t poll = steps + runwatch::gWatch.stepPace.every;
-        return poll < budget ? poll : budget;
-    }
+    // Keeps a Destructor's exception (the first one) to be raised at the next step.
     void setPending(std::exception_ptr e) noexcept;
+    // At the end of a run: raises the exception a Destructor left pending, if any.
+    void raisePending();
+    // After a run that ended by an exception: what is still pending goes with it.
+    void dropPending() noexcept;
 
     // Raises StackOverflowException unless a frame of `slots` fits at `base`.
     void enter(Value* base, int slots) {
@@ -166,6 +177,14 @@ struct Runtime {
     void startRun(uint64_t stepBudget);
 
 private:
+    class DestructorScope;
+    void onLimit();
+    // The step after which tick next stops: the budget's end, or the watch's next poll if sooner.
+    uint64_t nextLimit() const noexcept {
+        if (!runwatch::watching()) return budget_;
+        const uint64_t poll = steps_ + runwatch::gWatch.stepPace.every;
+        return poll < budget_ ? poll : budget_;
+    }
     void finalize(Object* o) noexcept;
     void endQuickly(Object* o) noexcept;
     void runDestructor(Object* o) noexcept;
@@ -174,6 +193,10 @@ private:
     void* allocate(size_t nfields);
     void deallocate(void* block, size_t nfields) noexcept;
 
+    uint64_t steps_ = 0;
+    uint64_t stepLimit_ = UINT64_MAX;  // 0 while an exception is pending, so that tick() raises it (see nextLimit)
+    uint64_t budget_ = UINT64_MAX;
+    std::exception_ptr pending_;
     Object live_;  // sentinel of the list of live objects
     // Freed objects' memory by property count, reused before asking the allocator (not under
     // AddressSanitizer, which should see every object's own block).
@@ -210,6 +233,34 @@ struct DepthMark {
 
 // Runs `fn` on the frame at `base`, whose `me` and arguments are in place and counted in rt.top.
 Value invoke(Runtime& rt, const Function& fn, Value* base);
+
+// A callee's frame at the top of the value stack, checked by Runtime::enter. Its slots are filled
+// in order (put, or reserve for slots set later) and counted in rt.top at once, and released in
+// slot order when the CallFrame goes, normally or by an exception.
+class CallFrame {
+public:
+    CallFrame(Runtime& rt, int slots) : rt_(rt), base_(enterAt(rt, slots)), mark_(rt, base_), next_(base_) {}
+    CallFrame(const CallFrame&) = delete;
+    CallFrame& operator=(const CallFrame&) = delete;
+
+    Value* base() const { return base_; }
+    void put(Value v) {
+        *next_ = std::move(v);
+        rt_.top = ++next_;
+    }
+    void reserve(int slots) { rt_.top = next_ += slots; }
+    Value run(const Function& fn) { return invoke(rt_, fn, base_); }
+
+private:
+    static Value* enterAt(Runtime& rt, int slots) {
+        rt.enter(rt.top, slots);
+        return rt.top;
+    }
+    Runtime& rt_;
+    Value* base_;
+    StackMark mark_;
+    Value* next_;
+};
 
 Value defaultValue(const Type& t);
 std::string typeName(const Type& t);

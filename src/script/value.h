@@ -7,6 +7,7 @@
 // holds when it is overwritten or destroyed. An object whose count reaches zero runs its script
 // Destructor (see runtime.cpp); that path never throws out of a C++ destructor.
 
+#include <algorithm>
 #include <any>
 #include <memory>
 #include <cstddef>
@@ -20,6 +21,7 @@
 namespace script {
 
 struct ClassInfo;
+struct Runtime;
 
 // Variant holds an opaque value of the host's that the script can keep and hand back, not use.
 enum class TypeKind : uint8_t { Void, Nil, Integer, Double, Boolean, String, Object, Variant };
@@ -53,10 +55,22 @@ struct RcBase {
 // budget (framework/run_watch.h): a run that outgrows it ends where it asks for more.
 struct StrObj : RcBase {
     std::string s;
-    explicit StrObj(std::string text) : s(std::move(text)) { runwatch::charge(bytes()); }
-    ~StrObj() { runwatch::refund(bytes()); }
+    size_t charged;  // what it has charged so far, refunded when it goes
+    explicit StrObj(std::string text) : s(std::move(text)), charged(bytes()) { runwatch::charge(charged); }
+    ~StrObj() { runwatch::refund(charged); }
     // The object and its text, each a block of its own.
     size_t bytes() const noexcept { return sizeof(StrObj) + s.capacity() + 2 * runwatch::kBlockOverhead; }
+    // Appends in place, for the only holder of the text; room grows by doubling and is charged
+    // before the text changes.
+    void append(const std::string& t) {
+        if (s.size() + t.size() > s.capacity()) {
+            s.reserve(std::max(s.size() + t.size(), 2 * s.capacity()));
+            const size_t now = bytes();
+            runwatch::charge(now - charged);
+            charged = now;
+        }
+        s += t;
+    }
     StrObj(const StrObj&) = delete;
     StrObj& operator=(const StrObj&) = delete;
 };
@@ -69,7 +83,13 @@ struct BoxObj : RcBase {
 struct Object;
 struct ArrObj;
 
+// ORDER VKIND: the kinds held by value (Int, Dbl, Bool) come first and the reference-counted ones
+// (from Str on) after them; Value::counted() tests `k >= kFirstCounted`.
 enum class VKind : uint8_t { Int, Dbl, Bool, Str, Obj, Arr, Box };
+constexpr VKind kFirstCounted = VKind::Str;
+static_assert(VKind::Int < kFirstCounted && VKind::Dbl < kFirstCounted && VKind::Bool < kFirstCounted &&
+                  VKind::Obj > kFirstCounted && VKind::Arr > kFirstCounted && VKind::Box > kFirstCounted,
+              "ORDER VKIND: plain kinds before the counted ones");
 
 // Out of line: frees a string or array, or runs an object's Destructor and frees it.
 void destroyCounted(VKind kind, RcBase* r) noexcept;
@@ -114,7 +134,7 @@ struct Value {
         std::swap(raw, o.raw);
         std::swap(k, o.k);
     }
-    bool counted() const noexcept { return k >= VKind::Str && raw != 0; }
+    bool counted() const noexcept { return k >= kFirstCounted && raw != 0; }
     void release() noexcept {
         if (counted()) {
             RcBase* p = r;
@@ -139,6 +159,7 @@ struct ArrObj : RcBase {
 
 struct Object : RcBase {
     ClassInfo* cls = nullptr;
+    Runtime* rt = nullptr;   // the run it belongs to
     Object* prev = nullptr;  // list of the run's live objects
     Object* next = nullptr;
     uint32_t nfields = 0;

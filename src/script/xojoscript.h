@@ -87,6 +87,9 @@ struct HostProperty {
     Type type;
     std::function<Value(XojoScript&)> get;
     std::function<void(XojoScript&, const Value&)> set;
+    // For a String property: appends to the member where it is, without reading it first.
+    std::function<void(XojoScript&, const std::string&)> append;
+    std::function<size_t(XojoScript&)> length;
 };
 
 std::string foldName(const std::string& name);
@@ -135,6 +138,12 @@ protected:
             [field](XojoScript& self, const script::Value& v) {
                 static_cast<Self&>(self).*field = H::from(v);
             });
+        if constexpr (std::is_same_v<T, std::string>) {
+            properties_.back().append = [field](XojoScript& self, const std::string& text) {
+                static_cast<Self&>(self).*field += text;
+            };
+            properties_.back().length = [field](XojoScript& self) { return (static_cast<Self&>(self).*field).size(); };
+        }
     }
 
 private:

@@ -95,6 +95,10 @@ std::string iterateSource(std::string_view prefix, std::string_view equations, s
     return joinLines({prefix, kEndOfLine, equations, endOfEquations(equations), suffix2, kEndOfLine});
 }
 
+size_t prefixLength(std::string_view prefix) {
+    return prefix.size() + kEndOfLine.size();
+}
+
 std::string columnText(const BigFloatArray& values, int32_t n) {
     std::string out;
     for (int32_t i = 0; i < n; ++i) {

@@ -67,6 +67,9 @@ void readXColumn(SolverState& s, std::string_view column);
 std::string compileSource(std::string_view prefix, std::string_view equations);
 std::string calculateSource(std::string_view prefix, std::string_view equations, std::string_view suffix1);
 std::string iterateSource(std::string_view prefix, std::string_view equations, std::string_view suffix2);
+// How many characters at the start of those sources are the prefix's (the prefix and its line
+// end): the engine compiles that part once and reuses it.
+size_t prefixLength(std::string_view prefix);
 
 // Str of values(0) ... values(n - 1), each followed by kEndOfLine.
 std::string columnText(const BigFloatArray& values, int32_t n);

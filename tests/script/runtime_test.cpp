@@ -381,6 +381,8 @@ TEST(RunWatch, TheMemoryBudgetEndsARunThatOutgrowsIt) {
         "Class Pair\n  Dim items(10) As Integer\n  Dim other As Pair\nEnd Class\n"
         "Dim head As Pair\nWhile True\n  Dim p As New Pair\n  p.other = head\n  head = p\nWend\n",
         "Dim a(-1) As Integer\nReDim a(16000000)\n",
+        "Dim s As String\nWhile True\n  s = s + \"0123456789\"\nWend\n",
+        "Dim s As String = \"x\"\nWhile True\n  s = s + \"\" + s\nWend\n",
     };
     for (const char* source : hogs) {
         SCOPED_TRACE(source);
