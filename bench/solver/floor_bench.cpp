@@ -22,7 +22,7 @@
 
 #include "common/hand_equations.h"
 #include "mpfr_newton.h"
-#include "scripted_iterate.h"
+#include "timed_script_iterate.h"
 #include "solver/matinv.h"
 
 namespace {
@@ -121,24 +121,7 @@ mpfr_prec_t workingBitsFor(int32_t digits) {
 constexpr mpfr_prec_t kGuardBits = 32;
 
 void BM_IterateScript(benchmark::State& st, int32_t n, int32_t digits) {
-    int64_t runs = 0;
-    for (auto _ : st) {
-        st.PauseTiming();
-        ScriptedIterate press;
-        if (!press.prepare(bratuScript(n), n, startColumn(n), digits)) {
-            st.SkipWithError(("compile error " + press.errors.front()).c_str());
-            break;
-        }
-        st.ResumeTiming();
-        press.run();
-        st.PauseTiming();
-        if (press.failed()) {
-            st.SkipWithError("Newton's Method failed");
-            break;
-        }
-        runs = press.runs;
-        st.ResumeTiming();
-    }
+    const int64_t runs = bench::timeScriptIterate(st, bratuScript(n), n, startColumn(n), digits);
     st.counters["steps"] = static_cast<double>(runs / (2 * n + 1));
 }
 

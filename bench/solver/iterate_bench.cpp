@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "common/hand_equations.h"
-#include "scripted_iterate.h"
+#include "timed_script_iterate.h"
 #include "solver_cases.h"
 
 namespace {
@@ -23,24 +23,7 @@ using bench::Equations;
 using bench::handWritten;
 
 void BM_IterateScript(benchmark::State& st, const SolverCase& c, int32_t digits) {
-    int64_t runs = 0;
-    for (auto _ : st) {
-        st.PauseTiming();
-        ScriptedIterate press;
-        if (!press.prepare(c.script, c.n, solver_cases::xColumn(c), digits)) {
-            st.SkipWithError("compile error");
-            break;
-        }
-        st.ResumeTiming();
-        press.run();
-        st.PauseTiming();
-        if (press.failed()) {
-            st.SkipWithError("Newton's Method failed");
-            break;
-        }
-        runs = press.runs;
-        st.ResumeTiming();
-    }
+    const int64_t runs = bench::timeScriptIterate(st, c.script, c.n, solver_cases::xColumn(c), digits);
     st.counters["runs"] = static_cast<double>(runs);
 }
 
