@@ -16,16 +16,19 @@
 
 namespace {
 
+// Both registries are never destroyed: an exit() from inside the event loop (Qt's platform plugin
+// takes it when the display connection breaks) runs the static destructors while the application
+// object still owns windows, and its own destructor reads them here.
 QList<Window*>& openWindows()
 {
-    static QList<Window*> windows; // front first
-    return windows;
+    static auto* windows = new QList<Window*>; // front first
+    return *windows;
 }
 
 std::map<std::type_index, QPointer<Window>>& implicitInstances()
 {
-    static std::map<std::type_index, QPointer<Window>> instances;
-    return instances;
+    static auto* instances = new std::map<std::type_index, QPointer<Window>>;
+    return *instances;
 }
 
 } // namespace

@@ -325,3 +325,18 @@ TEST(ProgramRunTest, QuitSavesAChangedWindowThroughItsPrompt)
     EXPECT_TRUE(Window::OpenWindows().isEmpty());
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
 }
+
+// When the display connection breaks, Qt's platform plugin calls exit() from inside the event
+// loop: the static objects then go in reverse order of their making, with the application object
+// and its windows still there. That must end the program with the status given, not in a
+// use-after-free of the window list (which the sanitizers turn into an abort).
+TEST(ProgramRunTest, ExitFromInsideTheEventLoopEndsWithItsStatus)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            QTimer::singleShot(0, [] { std::exit(3); });
+            RunApplication();
+        },
+        ::testing::ExitedWithCode(3), "");
+}
