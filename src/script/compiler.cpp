@@ -237,7 +237,7 @@ bool Compiler::forwardArg(const Function& fn, const Form& e, Forward::Arg& out) 
             return param(e.slot);
         case Form::Kind::Const:
             out.kind = Forward::Kind::Const;
-            out.constant = e.value;
+            out.constant = static_cast<const ConstNode*>(e.node)->v;  // a Const form is its ConstNode
             return true;
         case Form::Kind::LocalToDouble:
             out.kind = Forward::Kind::SlotToDouble;

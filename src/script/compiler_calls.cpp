@@ -120,7 +120,7 @@ CE Compiler::coerce(CE c, const Type& to, int line, bool assignment, int errNo) 
     if (from.is(TypeKind::Integer) && to.is(TypeKind::Double)) {
         if (c.isConst) return constant(Value::fromDouble(double(c.cv.i)), to);
         const Form::Kind k = formKind(c);
-        const int slot = k == Form::Kind::Local ? c.form->slot : -1;
+        const int slot = k == Form::Kind::Local ? c.form.slot : -1;
         out.n = std::make_unique<UnaryNode>(Un::IntToDbl, std::move(c.n));
         if (k == Form::Kind::Local) setForm(out, Form::Kind::LocalToDouble, slot);
         return out;
@@ -232,8 +232,8 @@ CE Compiler::call(const Candidate& k, CE* self, std::vector<CE> args, int line) 
         case CandKind::Host:
             out.n = std::make_unique<HostCallNode>(k.host, std::move(a));
             setForm(out, Form::Kind::HostCall);
-            out.form->host = k.host;
-            out.form->args = std::move(forms);
+            out.form.host = k.host;
+            out.form.args = std::move(forms);
             break;
         case CandKind::Builtin: out.n = std::make_unique<BuiltinNode>(k.builtin, std::move(a)); break;
     }
@@ -298,7 +298,7 @@ Compiler::Found Compiler::lookup(AExpr& e, CE& out, std::vector<Candidate>& cand
             out.n = std::make_unique<FieldNode>(nullptr, fi);
             out.t = cls_->fields[size_t(fi)].type;
             setForm(out, Form::Kind::OwnField);
-            out.form->field = fi;
+            out.form.field = fi;
             return Found::Value;
         }
     }

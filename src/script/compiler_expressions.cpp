@@ -39,7 +39,6 @@ CE Compiler::leaf(AExpr& e) {
             c.n = std::make_unique<ConstNode>(Value::nilOf(VKind::Obj));
             c.t = Type::of(TypeKind::Nil);
             setForm(c, Form::Kind::Const);
-            c.form->value = Value::nilOf(VKind::Obj);
             return c;
         }
         case EK::Me: case EK::Self: {
@@ -96,9 +95,9 @@ CE Compiler::newObject(const Type& t, ExprList& args, bool, int line) {
     std::vector<Form> forms;
     out.n = std::make_unique<NewNode>(c, k.fn, convertArgs(std::move(a), k, line, &forms));
     setForm(out, Form::Kind::New);
-    out.form->cls = c;
-    out.form->fn = k.fn;
-    out.form->args = std::move(forms);
+    out.form.cls = c;
+    out.form.fn = k.fn;
+    out.form.args = std::move(forms);
     return out;
 }
 

@@ -34,7 +34,7 @@ struct Form {
     enum class Kind : uint8_t {
         Other,
         Local,          // a local slot (`slot`): a parameter, or me at 0
-        Const,          // `value`
+        Const,          // a ConstNode (the node itself)
         LocalToDouble,  // an Integer local slot as a Double
         OwnField,       // a property of me (`field`)
         Global,         // a module variable (`slot`)
@@ -46,7 +46,6 @@ struct Form {
     const ENode* node = nullptr;
     int slot = -1;
     int field = -1;
-    Value value;
     const Function* fn = nullptr;
     const HostMethod* host = nullptr;
     ClassInfo* cls = nullptr;
@@ -69,24 +68,24 @@ struct CE {
     bool isConst = false;
     Value cv;
     bool isCall = false;  // a method call (for call statements)
-    std::unique_ptr<Form> form;  // apart: the recursion through expressions keeps small frames
+    Form form;
 };
 
 // The form of `c`'s node as it stands.
 inline Form formOf(const CE& c) {
-    if (c.form && c.form->node == c.n.get()) return *c.form;
+    if (c.form.node && c.form.node == c.n.get()) return c.form;
     return Form();
 }
 
 inline Form::Kind formKind(const CE& c) {
-    return c.form && c.form->node == c.n.get() ? c.form->kind : Form::Kind::Other;
+    return c.form.node && c.form.node == c.n.get() ? c.form.kind : Form::Kind::Other;
 }
 
 inline void setForm(CE& c, Form::Kind k, int slot = -1) {
-    c.form = std::make_unique<Form>();
-    c.form->kind = k;
-    c.form->node = c.n.get();
-    c.form->slot = slot;
+    c.form = Form();
+    c.form.kind = k;
+    c.form.node = c.n.get();
+    c.form.slot = slot;
 }
 
 inline CE constant(Value v, Type t) {
@@ -94,9 +93,8 @@ inline CE constant(Value v, Type t) {
     c.n = std::make_unique<ConstNode>(v);
     c.t = t;
     c.isConst = true;
-    c.cv = v;
+    c.cv = std::move(v);
     setForm(c, Form::Kind::Const);
-    c.form->value = std::move(v);
     return c;
 }
 
@@ -104,7 +102,7 @@ inline CE constant(Value v, Type t) {
 inline void setGetterForm(CE& c, const Function* fn, const Form& self, bool implied) {
     if (!implied && self.kind != Form::Kind::Local) return;
     setForm(c, Form::Kind::Getter, implied ? -1 : self.slot);
-    c.form->fn = fn;
+    c.form.fn = fn;
 }
 
 enum class CandKind : uint8_t { Script, Host, Builtin };
