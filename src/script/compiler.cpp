@@ -197,63 +197,69 @@ void Compiler::compileBody(Function& fn, AFunction& def) {
     nextSlot_ = fn.argEnd();
     fn.body = block(def.body);
     endFunction(&fn);
+    auto* b = static_cast<BlockNode*>(fn.body.get());
+    if (b->body.size() == 1 && lastStatement_.node == b->body[0].get() && fn.frameSize == fn.argEnd())
+        bodyForms_[&fn] = std::move(lastStatement_);
+    lastStatement_ = BodyForm();
     findShortcut(fn);
 }
 
+void Compiler::recordStatement(const SNode* stmt, BodyForm::Kind k, Form value, int field) {
+    lastStatement_.kind = k;
+    lastStatement_.node = stmt;
+    lastStatement_.field = field;
+    lastStatement_.value = std::move(value);
+}
+
 void Compiler::findShortcut(Function& fn) {
-    auto* b = static_cast<BlockNode*>(fn.body.get());
-    if (!fn.owner || b->body.size() != 1 || fn.frameSize != fn.argEnd()) return;
-    if (auto* r = dynamic_cast<ReturnNode*>(b->body[0].get())) {
-        auto* field = dynamic_cast<FieldNode*>(r->e.get());
-        if (field && !field->object && fn.params.empty()) fn.getterField = field->index;
-    } else if (auto* set = dynamic_cast<SetFieldNode*>(b->body[0].get())) {
-        auto* param = dynamic_cast<LocalNode*>(set->e.get());
-        if (!set->object && param && param->slot >= 1) {
-            fn.setterField = set->index;
-            fn.setterSlot = param->slot;
+    auto it = bodyForms_.find(&fn);
+    if (!fn.owner || it == bodyForms_.end()) return;
+    const BodyForm& b = it->second;
+    if (b.kind == BodyForm::Kind::Return) {
+        if (b.value.kind == Form::Kind::OwnField && fn.params.empty()) fn.getterField = b.value.field;
+    } else if (b.kind == BodyForm::Kind::SetOwnField) {
+        if (b.value.kind == Form::Kind::Local && b.value.slot >= 1) {
+            fn.setterField = b.field;
+            fn.setterSlot = b.value.slot;
         }
     }
 }
 
-bool Compiler::forwardArg(const Function& fn, ENode* e, Forward::Arg& out) {
-    auto param = [&](ENode* n, int& slot) {
-        auto* l = dynamic_cast<LocalNode*>(n);
-        if (!l || l->slot >= fn.argEnd()) return false;
-        slot = l->slot;
+bool Compiler::forwardArg(const Function& fn, const Form& e, Forward::Arg& out) {
+    auto param = [&](int slot) {
+        if (slot < 0 || slot >= fn.argEnd()) return false;
+        out.slot = slot;
         return true;
     };
-    if (param(e, out.slot)) {
-        out.kind = Forward::Kind::Slot;
-        return true;
-    }
-    if (auto* c = dynamic_cast<ConstNode*>(e)) {
-        out.kind = Forward::Kind::Const;
-        out.constant = c->v;
-        return true;
-    }
-    if (auto* u = dynamic_cast<UnaryNode*>(e)) {
-        out.kind = Forward::Kind::SlotToDouble;
-        return u->op == Un::IntToDbl && param(u->e.get(), out.slot);
-    }
-    if (auto* fd = dynamic_cast<FieldNode*>(e)) {
-        if (fd->object || !fn.owner) return false;
-        out.kind = Forward::Kind::SlotField;
-        out.slot = 0;
-        out.field = fd->index;
-        return true;
-    }
-    if (auto* c = dynamic_cast<CallNode*>(e)) {
-        if (c->fn->getterField < 0 || !c->args.empty()) return false;
-        out.kind = Forward::Kind::SlotField;
-        out.field = c->fn->getterField;
-        out.getter = c->fn;
-        if (!c->self) {
+    switch (e.kind) {
+        case Form::Kind::Local:
+            out.kind = Forward::Kind::Slot;
+            return param(e.slot);
+        case Form::Kind::Const:
+            out.kind = Forward::Kind::Const;
+            out.constant = static_cast<const ConstNode*>(e.node)->v;  // a Const form is its ConstNode
+            return true;
+        case Form::Kind::LocalToDouble:
+            out.kind = Forward::Kind::SlotToDouble;
+            return param(e.slot);
+        case Form::Kind::OwnField:
+            if (!fn.owner) return false;
+            out.kind = Forward::Kind::SlotField;
             out.slot = 0;
-            return fn.owner != nullptr;
-        }
-        return param(c->self.get(), out.slot);
+            out.field = e.field;
+            return true;
+        case Form::Kind::Getter:
+            if (e.fn->getterField < 0) return false;
+            out.kind = Forward::Kind::SlotField;
+            out.field = e.fn->getterField;
+            out.getter = e.fn;
+            if (e.slot < 0) {  // on me, implied
+                out.slot = 0;
+                return fn.owner != nullptr;
+            }
+            return param(e.slot);
+        default: return false;
     }
-    return false;
 }
 
 bool Compiler::endsQuickly(const ClassInfo& c) {
@@ -269,36 +275,33 @@ bool Compiler::endsQuickly(const ClassInfo& c) {
 }
 
 void Compiler::findForward(Function& fn) {
-    if (!fn.body || fn.argEnd() > 4 || fn.frameSize != fn.argEnd()) return;
-    auto* b = static_cast<BlockNode*>(fn.body.get());
-    if (b->body.size() != 1) return;
+    auto it = bodyForms_.find(&fn);
+    if (!fn.body || fn.argEnd() > 4 || it == bodyForms_.end()) return;
+    const BodyForm& b = it->second;
     auto fw = std::make_unique<Forward>();
-    ENode* e = nullptr;
-    if (auto* r = dynamic_cast<ReturnNode*>(b->body[0].get())) {
-        e = r->e.get();
-        if (auto* nn = dynamic_cast<NewNode*>(e)) {
-            const Function* k = nn->ctor;
+    const Form* e = &b.value;
+    if (b.kind == BodyForm::Kind::Return) {
+        if (e->kind == Form::Kind::New) {
+            const Function* k = e->fn;
             if (!k || k->setterField < 0) return;
             // The Constructor stores one argument and ignores the rest: those must be constants.
-            for (size_t i = 0; i < nn->args.size(); ++i)
-                if (int(i) != k->setterSlot - 1 && !dynamic_cast<ConstNode*>(nn->args[i].get())) return;
-            e = nn->args[size_t(k->setterSlot - 1)].get();
-            fw->wrap = nn->cls;
+            for (size_t i = 0; i < e->args.size(); ++i)
+                if (int(i) != k->setterSlot - 1 && e->args[i].kind != Form::Kind::Const) return;
+            fw->wrap = e->cls;
             fw->wrapField = k->setterField;
+            e = &e->args[size_t(k->setterSlot - 1)];
         }
-    } else if (auto* x = dynamic_cast<ExprStmtNode*>(b->body[0].get())) {
-        e = x->e.get();
+    } else if (b.kind == BodyForm::Kind::Call) {
         if (fn.result.kind != TypeKind::Void) return;  // a Function would return its default
     } else {
         return;
     }
-    auto* h = dynamic_cast<HostCallNode*>(e);
-    if (!h || h->args.size() > 4) return;
-    if (!fw->wrap && fn.result.kind == TypeKind::Void && h->m->result.kind != TypeKind::Void) return;
-    for (size_t i = 0; i < h->args.size(); ++i)
-        if (!forwardArg(fn, h->args[i].get(), fw->args[i])) return;
-    fw->host = h->m;
-    fw->nargs = int(h->args.size());
+    if (e->kind != Form::Kind::HostCall || e->args.size() > 4) return;
+    if (!fw->wrap && fn.result.kind == TypeKind::Void && e->host->result.kind != TypeKind::Void) return;
+    for (size_t i = 0; i < e->args.size(); ++i)
+        if (!forwardArg(fn, e->args[i], fw->args[i])) return;
+    fw->host = e->host;
+    fw->nargs = int(e->args.size());
     fn.forward = std::move(fw);
 }
 

@@ -119,7 +119,10 @@ CE Compiler::coerce(CE c, const Type& to, int line, bool assignment, int errNo) 
     out.t = to;
     if (from.is(TypeKind::Integer) && to.is(TypeKind::Double)) {
         if (c.isConst) return constant(Value::fromDouble(double(c.cv.i)), to);
+        const Form::Kind k = formKind(c);
+        const int slot = k == Form::Kind::Local ? c.form.slot : -1;
         out.n = std::make_unique<UnaryNode>(Un::IntToDbl, std::move(c.n));
+        if (k == Form::Kind::Local) setForm(out, Form::Kind::LocalToDouble, slot);
         return out;
     }
     if (from.is(TypeKind::Double) && to.is(TypeKind::Integer)) {
@@ -135,7 +138,9 @@ CE Compiler::coerce(CE c, const Type& to, int line, bool assignment, int errNo) 
         }
     }
     const Function* f = convertTo(from.cls, to);
+    const Form self = formOf(c);
     out.n = std::make_unique<CallNode>(f, std::move(c.n), std::vector<ENodePtr>{});
+    setGetterForm(out, f, self, false);
     return out;
 }
 
@@ -200,23 +205,36 @@ const Candidate& Compiler::resolve(const std::vector<Candidate>& cands, const st
     compileError(line, why, msg);
 }
 
-std::vector<ENodePtr> Compiler::convertArgs(std::vector<CE> args, const Candidate& k, int line) {
+std::vector<ENodePtr> Compiler::convertArgs(std::vector<CE> args, const Candidate& k, int line,
+                                            std::vector<Form>* forms) {
     std::vector<ENodePtr> out;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (k.anyArray) out.push_back(std::move(args[i].n));
-        else out.push_back(coerce(std::move(args[i]), k.params[i], line, false).n);
+        CE a = k.anyArray ? std::move(args[i]) : coerce(std::move(args[i]), k.params[i], line, false);
+        if (forms) forms->push_back(formOf(a));
+        out.push_back(std::move(a.n));
     }
     return out;
 }
 
-CE Compiler::call(const Candidate& k, ENodePtr self, std::vector<CE> args, int line) {
+CE Compiler::call(const Candidate& k, CE* self, std::vector<CE> args, int line) {
     CE out;
     out.t = k.result;
     out.isCall = true;
-    std::vector<ENodePtr> a = convertArgs(std::move(args), k, line);
+    std::vector<Form> forms;
+    std::vector<ENodePtr> a = convertArgs(std::move(args), k, line, &forms);
     switch (k.kind) {
-        case CandKind::Script: out.n = std::make_unique<CallNode>(k.fn, std::move(self), std::move(a)); break;
-        case CandKind::Host: out.n = std::make_unique<HostCallNode>(k.host, std::move(a)); break;
+        case CandKind::Script: {
+            const Form selfForm = self ? formOf(*self) : Form();
+            out.n = std::make_unique<CallNode>(k.fn, self ? std::move(self->n) : nullptr, std::move(a));
+            if (forms.empty()) setGetterForm(out, k.fn, selfForm, !self);
+            break;
+        }
+        case CandKind::Host:
+            out.n = std::make_unique<HostCallNode>(k.host, std::move(a));
+            setForm(out, Form::Kind::HostCall);
+            out.form.host = k.host;
+            out.form.args = std::move(forms);
+            break;
         case CandKind::Builtin: out.n = std::make_unique<BuiltinNode>(k.builtin, std::move(a)); break;
     }
     return out;
@@ -227,6 +245,7 @@ CE Compiler::loadSym(const Sym& s) {
     CE c;
     c.n = std::make_unique<LocalNode>(s.slot);
     c.t = s.type;
+    setForm(c, Form::Kind::Local, s.slot);
     return c;
 }
 
@@ -243,12 +262,13 @@ void Compiler::checkIndex(const CE& arr, AExpr& e) {
 CE Compiler::indexed(CE arr, CE idx, AExpr& e) {
     CE out;
     out.t = arr.t.element();
+    const Form array = formOf(arr);
+    const Form::Kind ik = formKind(idx);
     auto node = std::make_unique<IndexNode>(
         std::move(arr.n), coerceStrict(std::move(idx), Type::of(TypeKind::Integer), e.line, err::ArrayBoundsInteger));
-    ENode* i = node->index.get();
-    if (auto* g = dynamic_cast<GlobalNode*>(node->array.get());
-        g && (dynamic_cast<ConstNode*>(i) || dynamic_cast<LocalNode*>(i) || dynamic_cast<GlobalNode*>(i)))
-        node->global = g->index;
+    if (array.kind == Form::Kind::Global &&
+        (ik == Form::Kind::Const || ik == Form::Kind::Local || ik == Form::Kind::Global))
+        node->global = array.slot;
     out.n = std::move(node);
     return out;
 }
@@ -277,6 +297,8 @@ Compiler::Found Compiler::lookup(AExpr& e, CE& out, std::vector<Candidate>& cand
         if (fi >= 0) {
             out.n = std::make_unique<FieldNode>(nullptr, fi);
             out.t = cls_->fields[size_t(fi)].type;
+            setForm(out, Form::Kind::OwnField);
+            out.form.field = fi;
             return Found::Value;
         }
     }
@@ -287,6 +309,7 @@ Compiler::Found Compiler::lookup(AExpr& e, CE& out, std::vector<Candidate>& cand
     if (auto it = globals_.find(e.text); it != globals_.end()) {
         out.n = std::make_unique<GlobalNode>(it->second.index);
         out.t = it->second.type;
+        setForm(out, Form::Kind::Global, it->second.index);
         return Found::Value;
     }
     if (auto it = hostProps_.find(e.text); it != hostProps_.end()) {
@@ -345,7 +368,7 @@ CE Compiler::memberCall(CE& obj, AExpr& e, const std::vector<Candidate>& cands, 
     const Candidate& k = resolve(cands, args, e.line, c->spelling + "." + e.spelling);
     if (k.fn->isPrivate && c != cls_)
         compileError(e.line, err::MethodProtected, "method '" + e.spelling + "' is private to " + c->spelling);
-    return call(k, std::move(obj.n), std::move(args), e.line);
+    return call(k, &obj, std::move(args), e.line);
 }
 
 CE Compiler::arrayMember(CE arr, AExpr& e) {

@@ -38,6 +38,7 @@ CE Compiler::leaf(AExpr& e) {
             CE c;
             c.n = std::make_unique<ConstNode>(Value::nilOf(VKind::Obj));
             c.t = Type::of(TypeKind::Nil);
+            setForm(c, Form::Kind::Const);
             return c;
         }
         case EK::Me: case EK::Self: {
@@ -47,6 +48,7 @@ CE Compiler::leaf(AExpr& e) {
             CE c;
             c.n = std::make_unique<LocalNode>(0);
             c.t = Type::object(cls_);
+            setForm(c, Form::Kind::Local, 0);
             return c;
         }
         default: break;
@@ -90,7 +92,12 @@ CE Compiler::newObject(const Type& t, ExprList& args, bool, int line) {
     for (Function* f : it->second) cands.push_back(scriptCandidate(f, 0, false));
     const Candidate& k = resolve(cands, a, line, c->spelling + ".Constructor");
     if (k.fn->isPrivate && cls_ != c) compileError(line, err::MethodProtected, "the Constructor is private to " + c->spelling);
-    out.n = std::make_unique<NewNode>(c, k.fn, convertArgs(std::move(a), k, line));
+    std::vector<Form> forms;
+    out.n = std::make_unique<NewNode>(c, k.fn, convertArgs(std::move(a), k, line, &forms));
+    setForm(out, Form::Kind::New);
+    out.form.cls = c;
+    out.form.fn = k.fn;
+    out.form.args = std::move(forms);
     return out;
 }
 
@@ -116,8 +123,10 @@ CE Compiler::unaryOp(AExpr& e, CE x) {
                 for (Function* f : it->second)
                     if (f->params.empty()) neg = f;
             if (!neg) compileError(e.line, err::UndefinedOperator, "undefined operator: -" + typeName(x.t));
+            const Form self = formOf(x);
             out.n = std::make_unique<CallNode>(neg, std::move(x.n), std::vector<ENodePtr>{});
             out.t = neg->result;
+            setGetterForm(out, neg, self, false);
             return out;
         } else {
             compileError(e.line, err::TypeMismatch, "cannot negate " + typeName(x.t));

@@ -26,6 +26,41 @@ constexpr size_t kChainRun = 32;  // steps of a chain of operators kept as plain
 // Ranks of argument conversions: lower is better.
 enum Rank : int { kExact = 0, kIntToDouble = 1, kUserConversion = 2, kDoubleToInt = 3 };
 
+// The form of an expression, recorded where its node is made, for the short paths (a getter, a
+// one-field setter, a body that hands its arguments to the host): the compiler recognises them
+// from these, never from the nodes. A form describes `node` only; a CE whose node was wrapped or
+// replaced since has none (formOf).
+struct Form {
+    enum class Kind : uint8_t {
+        Other,
+        Local,          // a local slot (`slot`): a parameter, or me at 0
+        Const,          // a ConstNode (the node itself)
+        LocalToDouble,  // an Integer local slot as a Double
+        OwnField,       // a property of me (`field`)
+        Global,         // a module variable (`slot`)
+        Getter,         // `fn` with no arguments, on the local `slot` (-1: on me, implied)
+        HostCall,       // `host` with `args`
+        New,            // New `cls` through the Constructor `fn` with `args`
+    };
+    Kind kind = Kind::Other;
+    const ENode* node = nullptr;
+    int slot = -1;
+    int field = -1;
+    const Function* fn = nullptr;
+    const HostMethod* host = nullptr;
+    ClassInfo* cls = nullptr;
+    std::vector<Form> args;  // as passed, after conversion
+};
+
+// The form of a function body of one statement, recorded as the statement is compiled.
+struct BodyForm {
+    enum class Kind : uint8_t { Other, Return, Call, SetOwnField };
+    Kind kind = Kind::Other;
+    const SNode* node = nullptr;  // the statement
+    int field = -1;               // SetOwnField
+    Form value;                   // Return, Call: the expression; SetOwnField: the value stored
+};
+
 // An expression as the compiler sees it: its node, its static type, and its value if constant.
 struct CE {
     ENodePtr n;
@@ -33,7 +68,25 @@ struct CE {
     bool isConst = false;
     Value cv;
     bool isCall = false;  // a method call (for call statements)
+    Form form;
 };
+
+// The form of `c`'s node as it stands.
+inline Form formOf(const CE& c) {
+    if (c.form.node && c.form.node == c.n.get()) return c.form;
+    return Form();
+}
+
+inline Form::Kind formKind(const CE& c) {
+    return c.form.node && c.form.node == c.n.get() ? c.form.kind : Form::Kind::Other;
+}
+
+inline void setForm(CE& c, Form::Kind k, int slot = -1) {
+    c.form = Form();
+    c.form.kind = k;
+    c.form.node = c.n.get();
+    c.form.slot = slot;
+}
 
 inline CE constant(Value v, Type t) {
     CE c;
@@ -41,7 +94,15 @@ inline CE constant(Value v, Type t) {
     c.t = t;
     c.isConst = true;
     c.cv = std::move(v);
+    setForm(c, Form::Kind::Const);
     return c;
+}
+
+// The form of a call of `fn` with no arguments on `self` (null: on me), when it is a getter's.
+inline void setGetterForm(CE& c, const Function* fn, const Form& self, bool implied) {
+    if (!implied && self.kind != Form::Kind::Local) return;
+    setForm(c, Form::Kind::Getter, implied ? -1 : self.slot);
+    c.form.fn = fn;
 }
 
 enum class CandKind : uint8_t { Script, Host, Builtin };
@@ -199,15 +260,20 @@ private:
 
     void compileMain(AProgram& ast);
     void compileBody(Function& fn, AFunction& def);
-    static void findShortcut(Function& fn);
+    // A getter (Return of a property of me) or a one-field setter (a parameter stored in a
+    // property of me), from the body's recorded form.
+    void findShortcut(Function& fn);
 
     // One argument of a forwarding body: a parameter, a property of `me` or of a parameter (read
     // directly or through a getter), an Integer parameter as a Double, or a constant.
-    static bool forwardArg(const Function& fn, ENode* e, Forward::Arg& out);
+    static bool forwardArg(const Function& fn, const Form& e, Forward::Arg& out);
 
     // Numbers and Booleans only, and a Destructor (if any) that hands some of them to the host.
     static bool endsQuickly(const ClassInfo& c);
-    static void findForward(Function& fn);
+    void findForward(Function& fn);
+
+    // Records `stmt` as the form of the statement just compiled, the body's if it is the only one.
+    void recordStatement(const SNode* stmt, BodyForm::Kind k, Form value, int field = -1);
     void beginFunction(Function* fn, ClassInfo* owner);
     void endFunction(Function* fn);
     int newSlot(const Type& t);
@@ -325,8 +391,11 @@ private:
     [[gnu::noinline]] const Candidate& resolve(const std::vector<Candidate>& cands, const std::vector<CE>& args, int line,
                              const std::string& what);
 
-    std::vector<ENodePtr> convertArgs(std::vector<CE> args, const Candidate& k, int line);
-    [[gnu::noinline]] CE call(const Candidate& k, ENodePtr self, std::vector<CE> args, int line);
+    // The arguments converted for `k`; their forms to `forms` when given.
+    std::vector<ENodePtr> convertArgs(std::vector<CE> args, const Candidate& k, int line,
+                                      std::vector<Form>* forms = nullptr);
+    // A call of `k`; `self` is the object of a method called through one (none: me, implied).
+    [[gnu::noinline]] CE call(const Candidate& k, CE* self, std::vector<CE> args, int line);
     CE loadSym(const Sym& s);
 
     // An element of the array `arr`, or a call through it when it is not an array.
@@ -369,6 +438,8 @@ private:
     NativeStackGuard stack_;
     std::vector<AExpr*> spine_;  // see chain()
     std::vector<AExpr*> appendOps_;  // see appendShape()
+    BodyForm lastStatement_;                                   // see recordStatement()
+    std::unordered_map<const Function*, BodyForm> bodyForms_;  // bodies of one statement
     const Library* base_ = nullptr;
     std::unordered_map<std::string, Sym> mainScope_;
     std::vector<Type> mainSlotTypes_;

@@ -6,7 +6,11 @@ namespace script {
 
 SNodePtr Compiler::block(Block& stmts) {
     auto b = std::make_unique<BlockNode>();
-    for (StmtPtr& s : stmts) statement(*s, b->body);
+    for (StmtPtr& s : stmts) {
+        statement(*s, b->body);
+        // The recorded form holds only while its statement is the last one made.
+        if (b->body.empty() || lastStatement_.node != b->body.back().get()) lastStatement_ = BodyForm();
+    }
     return b;
 }
 
@@ -181,7 +185,13 @@ SNodePtr Compiler::assign(AStmt& s) {
     }
     Place p = place(*s.target);
     Type t = p.type;
-    return store(std::move(p), coerce(std::move(v), t, s.line, true).n);
+    const bool ownField = p.kind == Place::Field && !p.object;
+    const int field = p.slot;
+    CE stored = coerce(std::move(v), t, s.line, true);
+    Form value = formOf(stored);
+    SNodePtr out = store(std::move(p), std::move(stored.n));
+    if (ownField) recordStatement(out.get(), BodyForm::Kind::SetOwnField, std::move(value), field);
+    return out;
 }
 
 AExpr* Compiler::appendShape(AStmt& s) {
@@ -252,7 +262,10 @@ SNodePtr Compiler::callStmt(AStmt& s) {
     if (!c.isCall) compileError(s.line, s.callKeyword ? err::IllegalCall : err::Syntax, "this is not a statement");
     if (c.t.kind != TypeKind::Void && !s.callKeyword)
         compileError(s.line, err::IgnoredResult, "the result of a function call cannot be ignored (use Call)");
-    return std::make_unique<ExprStmtNode>(std::move(c.n));
+    Form form = formOf(c);
+    SNodePtr out = std::make_unique<ExprStmtNode>(std::move(c.n));
+    recordStatement(out.get(), BodyForm::Kind::Call, std::move(form));
+    return out;
 }
 
 SNodePtr Compiler::redim(AStmt& s) {
@@ -371,7 +384,11 @@ SNodePtr Compiler::returnStmt(AStmt& s) {
         return std::make_unique<ReturnNode>(nullptr);
     }
     if (!s.value) compileError(s.line, err::Syntax, "Return needs a value in a Function");
-    return std::make_unique<ReturnNode>(coerce(value(*s.value), r, s.line, true).n);
+    CE v = coerce(value(*s.value), r, s.line, true);
+    Form form = formOf(v);
+    SNodePtr out = std::make_unique<ReturnNode>(std::move(v.n));
+    recordStatement(out.get(), BodyForm::Kind::Return, std::move(form));
+    return out;
 }
 
 SNodePtr Compiler::selectStmt(AStmt& s, std::vector<SNodePtr>& out) {

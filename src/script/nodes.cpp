@@ -226,4 +226,6 @@ Flow ForNode::exec(Frame& f) {
     }
 }
 
+OperatorCallNode::~OperatorCallNode() = default;
+
 }  // namespace script

@@ -426,6 +426,7 @@ struct OperatorCallNode final : ENode {
     bool selfIsRight;
     OperatorCallNode(const Function* f, ENodePtr l, ENodePtr r, bool sr)
         : fn(f), left(std::move(l)), right(std::move(r)), selfIsRight(sr) {}
+    ~OperatorCallNode() override;  // defined in nodes.cpp: its code is made there, not where it is built
     Value eval(Frame& f) override {
         Runtime& rt = *f.rt;
         if (fn->forward) {

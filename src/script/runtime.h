@@ -91,8 +91,8 @@ struct Function {
     std::vector<Value> slotInit;  // initial values of the local slots after the arguments
     Value resultInit;
     SNodePtr body;
-    // Trivial methods, found after compiling, that calls take a short way through:
-    // "Return <property>" with no parameters, and "<property> = <parameter>" with no locals.
+    // Trivial methods, recognised from their body's form as it is compiled, that calls take a
+    // short way through: "Return <property>" with no parameters, and "<property> = <parameter>" with no locals.
     int getterField = -1;
     int setterField = -1;
     int setterSlot = -1;

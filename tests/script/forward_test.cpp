@@ -90,6 +90,17 @@ TEST(Forward, ShortCallsBehaveExactlyAsFramedCalls) {
         {"user function", "Function Twice(a As BigFloat) As BigFloat\r  Return a * 2\rEnd Function\rf(0) = Twice(Twice(x(0)))",
          {1.5}, false},
         {"text", "f(0) = x(0) + 1\routput = Str(x(0)) + \",\"", {2.25}, false},
+        // Forms the library does not write: an Integer parameter as a Double, getters on two
+        // parameters and on an explicit Me, a constant the Constructor ignores, a Sub over a host Function.
+        {"own forwarding functions",
+         "Function FromInt(n As Integer) As BigFloat\r  Return New BigFloat(SC_BFConstructor(n), 0)\rEnd Function\r"
+         "Function Plus(a As BigFloat, b As BigFloat) As BigFloat\r  Return New BigFloat(SC_BFOperatorAdd(a.GetID, b.GetID), 7)\rEnd Function\r"
+         "Sub Show(a As BigFloat)\r  Call SC_BFOperatorCompare(a.GetID, 1.5)\rEnd Sub\r"
+         "Class Box\r  Dim v As Integer\r  Sub Constructor(k As Integer)\r    v = k\r  End Sub\r"
+         "  Function Id() As Integer\r    Return v\r  End Function\r"
+         "  Function Twice() As BigFloat\r    Return New BigFloat(SC_BFOperatorAdd(Me.Id, Id), 0)\r  End Function\rEnd Class\r"
+         "Show(x(0))\rDim t As BigFloat = FromInt(3)\rDim b As Box = New Box(t.GetID)\rf(0) = Plus(x(0), b.Twice)\rf(1) = FromInt(-2) - x(1)",
+         {1.25, 0.5}, false},
         {"nil right operand", "Dim b As BigFloat\rf(0) = x(0) + b", {1}, true},
         {"nil left operand", "Dim b As BigFloat\rf(0) = b * x(0)", {1}, true},
         {"nil function argument", "Dim b As BigFloat\rf(0) = Sin(b)", {1}, true},
