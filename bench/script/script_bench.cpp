@@ -103,31 +103,30 @@ void BM_Compile400Lines(benchmark::State& state) {
 }
 BENCHMARK(BM_Compile400Lines)->Unit(benchmark::kMicrosecond);
 
-// One Run of the library with 40 operator calls in the user's lines: ns per operator call
-// includes the run's own start-up (module variables, x() loading) shared over the 40.
-void BM_RunFortyOperatorCalls(benchmark::State& state) {
+// Compiles `source` once against a host that does no arithmetic, then times whole runs of it;
+// `calls` operator calls per run give the counter "per_operator_call" (an SI-prefixed time).
+void timeRuns(benchmark::State& state, const std::string& source, double calls) {
     auto host = std::make_shared<NullHost>();
     RbScript engine;
     engine.setContext(host);
-    engine.setSource(library() + "\n" + kFortyOperators);
+    engine.setSource(source);
     engine.Precompile(2);
+    if (engine.State() == RbScript::kStateCompilerError) state.SkipWithError("compile error");
     for (auto _ : state) engine.Run();
-    // Seconds per call, shown with an SI prefix ("90n" is 90 ns).
     state.counters["per_operator_call"] =
-        benchmark::Counter(double(state.iterations()) * 40, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        benchmark::Counter(double(state.iterations()) * calls, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// One Run of the library with 40 operator calls in the user's lines: ns per operator call
+// includes the run's own start-up (module variables, x() loading) shared over the 40.
+void BM_RunFortyOperatorCalls(benchmark::State& state) {
+    timeRuns(state, library() + "\n" + kFortyOperators, 40);
 }
 BENCHMARK(BM_RunFortyOperatorCalls)->Unit(benchmark::kMicrosecond);
 
 // The same 40 calls repeated in a loop: the cost of an operator call alone.
 void BM_OperatorCallsInALoop(benchmark::State& state) {
-    auto host = std::make_shared<NullHost>();
-    RbScript engine;
-    engine.setContext(host);
-    engine.setSource(library() + "\nFor k As Integer = 1 To 1000\n" + kFortyOperators + "Next\n");
-    engine.Precompile(2);
-    for (auto _ : state) engine.Run();
-    state.counters["per_operator_call"] =
-        benchmark::Counter(double(state.iterations()) * 40000, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    timeRuns(state, library() + "\nFor k As Integer = 1 To 1000\n" + kFortyOperators + "Next\n", 40000);
 }
 BENCHMARK(BM_OperatorCallsInALoop)->Unit(benchmark::kMillisecond);
 
@@ -142,17 +141,7 @@ std::string longSum() {
 void BM_CompileLongSum(benchmark::State& state) { compileEach(state, longSum()); }
 BENCHMARK(BM_CompileLongSum)->Unit(benchmark::kMillisecond);
 
-void BM_RunLongSum(benchmark::State& state) {
-    auto host = std::make_shared<NullHost>();
-    RbScript engine;
-    engine.setContext(host);
-    engine.setSource(longSum());
-    engine.Precompile(2);
-    if (engine.State() == RbScript::kStateCompilerError) state.SkipWithError("compile error");
-    for (auto _ : state) engine.Run();
-    state.counters["per_operator_call"] =
-        benchmark::Counter(double(state.iterations()) * 150000, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
+void BM_RunLongSum(benchmark::State& state) { timeRuns(state, longSum(), 150000); }
 BENCHMARK(BM_RunLongSum)->Unit(benchmark::kMillisecond);
 
 // A string grown one character at a time, in a local and in the host's `output` (as the first
