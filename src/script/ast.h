@@ -117,6 +117,9 @@ struct AParam {
     std::string name, spelling;
     ATypeName type;
     int line = 0;
+    bool byRef = false;
+    bool optional = false;
+    ExprPtr value;  // "= default"
 };
 
 struct AFunction {

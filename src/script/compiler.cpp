@@ -22,6 +22,7 @@ void Compiler::run(AProgram& ast, const Library* base) {
     declareFunctions(ast);
     compileMain(ast);
     for (auto& [fn, def] : bodies_) compileBody(*fn, *def);
+    while (!pendingDefaults_.empty()) settleDefaults(pendingDefaults_.begin()->first);
     for (auto& fn : prog_.functions)  // needs every getter and setter known
         if (fn.get() != prog_.main) findForward(*fn);  // the main part is never called
     for (auto& c : prog_.classes) c->quickEnd = endsQuickly(*c);
@@ -37,7 +38,8 @@ Type Compiler::resolveType(const ATypeName& t) {
     Type r;
     const std::string& n = t.name;
     if (n == "integer" || n == "int32") r = Type::of(TypeKind::Integer);
-    else if (n == "double" || n == "single") r = Type::of(TypeKind::Double);
+    else if (n == "double") r = Type::of(TypeKind::Double);
+    else if (sizedType(n, r.kind)) r.array = false;
     else if (n == "string") r = Type::of(TypeKind::String);
     else if (n == "boolean") r = Type::of(TypeKind::Boolean);
     else if (n == "variant") r = Type::of(TypeKind::Variant);
@@ -74,6 +76,7 @@ Function* Compiler::declareFunction(AFunction& f, ClassInfo* owner) {
         seen[p.name] = 1;
         fn->params.push_back(resolveType(p.type));
     }
+    declareParams(*fn, f, owner && f.name.rfind("operator_", 0) == 0);
     fn->result = f.ret.name.empty() ? Type::of(TypeKind::Void) : resolveType(f.ret);
     fn->display = signature((owner ? owner->spelling + "." : std::string()) + f.spelling, fn->params);
     bodies_.emplace_back(fn, &f);

@@ -60,6 +60,7 @@ void Compiler::addBuiltins(const std::string& name, std::vector<Candidate>& out)
         add(Builtin::StrInt, {i}, TypeKind::String);
         add(Builtin::StrDbl, {d}, TypeKind::String);
         add(Builtin::StrBool, {b}, TypeKind::String);
+        add(Builtin::StrInt64, {Type::of(TypeKind::Int64)}, TypeKind::String);
     } else if (name == "asc") add(Builtin::Asc, {s}, TypeKind::Integer);
     else if (name == "len") add(Builtin::Len, {s}, TypeKind::Integer);
     else if (name == "val") add(Builtin::Val, {s}, TypeKind::Double);
@@ -95,6 +96,7 @@ int Compiler::rank(const Type& from, const Type& to, bool assignment) {
     if (from == to) return kExact;
     if (from.kind == TypeKind::Nil && !from.array && to.isReference() && to.kind != TypeKind::Nil) return kExact;
     if (from.is(TypeKind::Integer) && to.is(TypeKind::Double)) return kIntToDouble;
+    if (int r = numericRank(from, to, assignment); r < kNoConversion) return r;
     if (to.isObject() && !from.array && from.kind != TypeKind::Nil && from.kind != TypeKind::Void &&
         convertFrom(to.cls, from))
         return kUserConversion;
@@ -104,6 +106,10 @@ int Compiler::rank(const Type& from, const Type& to, bool assignment) {
 }
 
 CE Compiler::coerce(CE c, const Type& to, int line, bool assignment, int errNo) {
+    if (c.declared.kind != TypeKind::Void && c.declared == to) {  // a sized value kept as it is
+        c.t = to;
+        return c;
+    }
     const Type from = c.t;
     int r = rank(from, to, assignment);
     if (r >= kNoConversion) {
@@ -130,6 +136,7 @@ CE Compiler::coerce(CE c, const Type& to, int line, bool assignment, int errNo) 
         out.n = std::make_unique<UnaryNode>(Un::DblToInt, std::move(c.n));
         return out;
     }
+    if (isNumeric(from) && isNumeric(to)) return convertNumeric(std::move(c), to);
     if (to.isObject()) {
         if (const Function* f = convertFrom(to.cls, from)) {
             ENodePtr arg = coerce(std::move(c), f->params[0], line, false).n;
@@ -150,16 +157,17 @@ ENodePtr Compiler::coerceStrict(CE c, const Type& to, int line, int errNo) {
 }
 
 const Candidate* Compiler::tryResolve(const std::vector<Candidate>& cands, const std::vector<Type>& args, int line,
-                                      const std::string& what, int* why) {
+                                      const std::string& what, int* why, const std::vector<Type>* declared,
+                                      bool narrowing) {
     std::vector<std::pair<const Candidate*, std::vector<int>>> ok;
     bool arityMatch = false;
     for (const Candidate& c : cands) {
-        if (c.params.size() != args.size()) continue;
+        if (args.size() < requiredArgs(c) || args.size() > c.params.size()) continue;
         arityMatch = true;
         std::vector<int> ranks;
         bool fits = true;
         for (size_t i = 0; i < args.size() && fits; ++i) {
-            int r = c.anyArray ? (args[i].array ? kExact : kNoConversion) : rank(args[i], c.params[i], false);
+            int r = argRank(c, i, args[i], declared ? (*declared)[i] : Type(), narrowing);
             fits = r < kNoConversion;
             ranks.push_back(r);
         }
@@ -188,16 +196,25 @@ const Candidate* Compiler::tryResolve(const std::vector<Candidate>& cands, const
             chosen = ok[i].first;
             ++count;
         }
+    if (count > 1 && narrowing) {  // the error stays the one a call without these conversions gets
+        if (why) *why = err::IncompatibleParams;
+        return nullptr;
+    }
     if (count > 1) compileError(line, err::AmbiguousCall, "ambiguous call to " + what);
     return chosen;
 }
 
 const Candidate& Compiler::resolve(const std::vector<Candidate>& cands, const std::vector<CE>& args, int line,
                                    const std::string& what) {
-    std::vector<Type> types;
-    for (const CE& a : args) types.push_back(a.t);
+    std::vector<Type> types, declared;
+    for (const CE& a : args) {
+        types.push_back(a.t);
+        declared.push_back(a.declared);
+    }
     int why = 0;
-    const Candidate* k = tryResolve(cands, types, line, what, &why);
+    const Candidate* k = tryResolve(cands, types, line, what, &why, &declared);
+    // Narrowing conversions (Double to Integer, to a sized type) only where nothing fits without.
+    if (!k && why == err::IncompatibleParams) k = tryResolve(cands, types, line, what, &why, &declared, true);
     if (k) return *k;
     std::string msg = std::string(why == err::WrongArgCount ? "wrong number of parameters: " : "no overload fits: ") +
                       signature(what, types) + " was called; candidates:";
@@ -209,9 +226,14 @@ std::vector<ENodePtr> Compiler::convertArgs(std::vector<CE> args, const Candidat
                                             std::vector<Form>* forms) {
     std::vector<ENodePtr> out;
     for (size_t i = 0; i < args.size(); ++i) {
-        CE a = k.anyArray ? std::move(args[i]) : coerce(std::move(args[i]), k.params[i], line, false);
+        CE a = k.anyArray ? std::move(args[i]) : coerce(std::move(args[i]), k.params[i], line, true);
         if (forms) forms->push_back(formOf(a));
         out.push_back(std::move(a.n));
+    }
+    for (size_t i = out.size(); i < k.params.size(); ++i) {
+        Form form;
+        out.push_back(defaultArg(k, i, &form));
+        if (forms) forms->push_back(std::move(form));
     }
     return out;
 }
@@ -284,6 +306,7 @@ CE Compiler::name(AExpr& e, bool) {
     }
     std::vector<CE> args = values(e.args);
     const Candidate& k = resolve(cands, args, e.line, e.spelling);
+    if (hasByRef(k)) return refCall(k, nullptr, nullptr, std::move(args), e.args, e.line);
     return call(k, nullptr, std::move(args), e.line);  // a method of this class runs on me
 }
 
@@ -368,6 +391,7 @@ CE Compiler::memberCall(CE& obj, AExpr& e, const std::vector<Candidate>& cands, 
     const Candidate& k = resolve(cands, args, e.line, c->spelling + "." + e.spelling);
     if (k.fn->isPrivate && c != cls_)
         compileError(e.line, err::MethodProtected, "method '" + e.spelling + "' is private to " + c->spelling);
+    if (hasByRef(k)) return refCall(k, &obj, nullptr, std::move(args), e.args, e.line);
     return call(k, &obj, std::move(args), e.line);
 }
 

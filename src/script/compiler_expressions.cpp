@@ -8,6 +8,7 @@ CE Compiler::value(AExpr& e) {
     if (stack_.exhausted()) tooDeep(e.line);
     CE c = expr(e);
     if (c.t.kind == TypeKind::Void) noValue(e.line);
+    promote(c);
     return c;
 }
 
@@ -92,6 +93,7 @@ CE Compiler::newObject(const Type& t, ExprList& args, bool, int line) {
     for (Function* f : it->second) cands.push_back(scriptCandidate(f, 0, false));
     const Candidate& k = resolve(cands, a, line, c->spelling + ".Constructor");
     if (k.fn->isPrivate && cls_ != c) compileError(line, err::MethodProtected, "the Constructor is private to " + c->spelling);
+    if (hasByRef(k)) return refCall(k, nullptr, c, std::move(a), args, line);
     std::vector<Form> forms;
     out.n = std::make_unique<NewNode>(c, k.fn, convertArgs(std::move(a), k, line, &forms));
     setForm(out, Form::Kind::New);
@@ -108,6 +110,7 @@ std::vector<CE> Compiler::values(ExprList& args) {
 }
 
 CE Compiler::unaryOp(AExpr& e, CE x) {
+    if (x.t.is(TypeKind::Int64)) return int64Unary(e, std::move(x));
     CE out;
     if (e.op == Op::Neg) {
         if (x.t.is(TypeKind::Integer)) {
@@ -158,6 +161,8 @@ CE Compiler::binary(Op op, CE l, CE r, int line) {
     }
     bool logic = op == Op::And || op == Op::Or || op == Op::Xor;
     if (!logic && (l.t.isObject() || r.t.isObject())) return operatorCall(op, std::move(l), std::move(r), line);
+    if ((l.t.is(TypeKind::Int64) || r.t.is(TypeKind::Int64)) && isNumeric(l.t) && isNumeric(r.t))
+        return int64Binary(op, std::move(l), std::move(r), line);
     if (fold(op, l, r, out)) return out;
     if (logic) {
         if (l.t.is(TypeKind::Boolean) && r.t.is(TypeKind::Boolean)) {

@@ -15,6 +15,8 @@
 #include "script/diagnostics.h"
 #include "script/native_stack.h"
 #include "script/nodes.h"
+#include "script/nodes_numeric.h"
+#include "script/nodes_params.h"
 #include "script/parser.h"
 #include "script/xojoscript.h"
 
@@ -24,7 +26,9 @@ constexpr int kNoConversion = 1000;
 constexpr size_t kChainRun = 32;  // steps of a chain of operators kept as plain nested nodes
 
 // Ranks of argument conversions: lower is better.
-enum Rank : int { kExact = 0, kIntToDouble = 1, kUserConversion = 2, kDoubleToInt = 3 };
+// kNarrow and kDoubleToInt are for assignments, and for arguments only where no overload takes
+// them without.
+enum Rank : int { kExact = 0, kWiden = 1, kIntToDouble = 2, kUserConversion = 3, kNarrow = 4, kDoubleToInt = 5 };
 
 // The form of an expression, recorded where its node is made, for the short paths (a getter, a
 // one-field setter, a body that hands its arguments to the host): the compiler recognises them
@@ -69,6 +73,7 @@ struct CE {
     Value cv;
     bool isCall = false;  // a method call (for call statements)
     Form form;
+    Type declared;  // a sized integer's or Single's own type, before promotion (else Void)
 };
 
 // The form of `c`'s node as it stands.
@@ -364,6 +369,30 @@ private:
     [[gnu::noinline]] CE operatorCall(Op op, CE l, CE r, int line);
     std::vector<Candidate> unaryMethods(ClassInfo* c, const std::string& name);
 
+    // ---------------------------------------------------------------- sized numbers
+
+    // A value of a sized type as its arithmetic type (nodes_numeric.h); its own kept in `declared`.
+    static void promote(CE& c);
+    static int numericRank(const Type& from, const Type& to, bool narrowing);
+    CE convertNumeric(CE c, const Type& to);
+    CE int64Binary(Op op, CE l, CE r, int line);
+    CE int64Unary(AExpr& e, CE x);
+
+    // ---------------------------------------------------------------- parameter options
+
+    // Optional and ByRef parameters of a declaration: defaults settled, options checked.
+    void declareParams(Function& fn, AFunction& f, bool isOperator);
+    // The rank of an argument of type `t` (its own type `declared`) for parameter `i` of `c`.
+    int argRank(const Candidate& c, size_t i, const Type& t, const Type& declared, bool narrowing);
+    static size_t requiredArgs(const Candidate& c);
+    // The default values of `fn`'s parameters, compiled as constants at module level on first need.
+    void settleDefaults(const Function* fn);
+    // Parameter `i` of `k`, left out of the call: its default.
+    ENodePtr defaultArg(const Candidate& k, size_t i, Form* form);
+    static bool hasByRef(const Candidate& c) { return c.fn && !c.fn->byRef.empty(); }
+    // A call of a function with ByRef parameters: their arguments' places are written back.
+    CE refCall(const Candidate& k, CE* self, ClassInfo* construct, std::vector<CE> args, ExprList& exprs, int line);
+
     // ---------------------------------------------------------------- names and calls
 
     Candidate scriptCandidate(const Function* f, int level, bool implicitSelf);
@@ -386,7 +415,8 @@ private:
     // Overload choice: the candidate no worse than every other in each argument; a tie goes to
     // the innermost one (class, module, context, built-in). Null when none applies.
     const Candidate* tryResolve(const std::vector<Candidate>& cands, const std::vector<Type>& args, int line,
-                                const std::string& what, int* why = nullptr);
+                                const std::string& what, int* why = nullptr, const std::vector<Type>* declared = nullptr,
+                                bool narrowing = false);
 
     [[gnu::noinline]] const Candidate& resolve(const std::vector<Candidate>& cands, const std::vector<CE>& args, int line,
                              const std::string& what);
@@ -443,6 +473,7 @@ private:
     const Library* base_ = nullptr;
     std::unordered_map<std::string, Sym> mainScope_;
     std::vector<Type> mainSlotTypes_;
+    std::unordered_map<const Function*, std::pair<Function*, AFunction*>> pendingDefaults_;
 };
 
 }  // namespace script

@@ -122,6 +122,7 @@ Value BuiltinNode::eval(Frame& f) {
         case Builtin::Chr: return Value::string(utf8(args[0]->eval(f).i));
         case Builtin::StrInt: return Value::string(std::to_string(args[0]->eval(f).i));
         case Builtin::StrDbl: return Value::string(doubleToStr(args[0]->eval(f).d));
+        case Builtin::StrInt64: return Value::string(std::to_string(args[0]->eval(f).l));
         case Builtin::StrBool: return Value::string(args[0]->eval(f).b ? "True" : "False");
         case Builtin::Asc: return Value::fromInt(firstCodePoint(args[0]->eval(f).str()));
         case Builtin::Len: return Value::fromInt(characterCount(args[0]->eval(f).str()));

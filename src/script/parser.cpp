@@ -1,4 +1,5 @@
 #include "script/parser.h"
+#include "script/parser_params.h"
 
 #include <algorithm>
 
@@ -262,11 +263,10 @@ private:
         return f;
     }
 
-    // param ::= [ByVal] name ['(' ')'] As typename
+    // param ::= {ByVal | ByRef | Optional} name ['(' ')'] As typename ['=' constant]
     AParam param() {
         AParam p;
-        if (isKw(Kw::ByRef)) compileError(line(), err::Syntax, "ByRef parameters are not supported");
-        acceptKw(Kw::ByVal);
+        for (bool byVal = false; paramOption(cur(), peek(), p, byVal);) advance();
         p.line = line();
         p.name = name(&p.spelling);
         bool arr = false;
@@ -278,7 +278,7 @@ private:
         expectKw(Kw::As);
         p.type = typeName();
         p.type.array = p.type.array || arr;
-        if (at(Tok::Eq)) compileError(line(), err::Syntax, "parameter defaults are not supported");
+        if (accept(Tok::Eq)) p.value = expr();
         return p;
     }
 

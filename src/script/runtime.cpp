@@ -38,7 +38,9 @@ Value defaultValue(const Type& t) {
         case TypeKind::Boolean: return Value::fromBool(false);
         case TypeKind::String: return Value::nilOf(VKind::Str);
         case TypeKind::Variant: return Value::nilOf(VKind::Box);
-        default: return Value::nilOf(VKind::Obj);
+        case TypeKind::Object: case TypeKind::Nil: case TypeKind::Void: return Value::nilOf(VKind::Obj);
+        case TypeKind::Single: return Value::fromDouble(0);
+        default: return Value::fromInt64(0);  // the sized integers
     }
 }
 
@@ -53,6 +55,7 @@ std::string typeName(const Type& t) {
         case TypeKind::String: n = "String"; break;
         case TypeKind::Object: n = t.cls ? t.cls->spelling : "Object"; break;
         case TypeKind::Variant: n = "Variant"; break;
+        default: n = sizedTypeName(t.kind); break;
     }
     return t.array ? n + "()" : n;
 }

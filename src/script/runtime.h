@@ -97,6 +97,12 @@ struct Function {
     int setterField = -1;
     int setterSlot = -1;
     std::unique_ptr<Forward> forward;
+    // Parameter options: a call may leave out the arguments from `required` on, which then take
+    // `defaults`; a ByRef parameter's final value is written back to its argument (byRef is
+    // empty when there is none).
+    int required = -1;  // -1: every argument
+    std::vector<Value> defaults;
+    std::vector<uint8_t> byRef;
     int argBase() const { return owner ? 1 : 0; }
     int argEnd() const { return argBase() + int(params.size()); }
 };
@@ -264,5 +270,6 @@ private:
 
 Value defaultValue(const Type& t);
 std::string typeName(const Type& t);
+const char* sizedTypeName(TypeKind k);  // Int64, Int8, ... Single
 
 }  // namespace script

@@ -24,7 +24,12 @@ struct ClassInfo;
 struct Runtime;
 
 // Variant holds an opaque value of the host's that the script can keep and hand back, not use.
-enum class TypeKind : uint8_t { Void, Nil, Integer, Double, Boolean, String, Object, Variant };
+// The sized integer types and Single are kinds of storage: a value read from one takes part in
+// expressions as an Integer, an Int64 or a Double (promoted; see compiler_numeric.cpp).
+enum class TypeKind : uint8_t {
+    Void, Nil, Integer, Double, Boolean, String, Object, Variant,
+    Int64, Int8, Int16, UInt8, UInt16, UInt32, UInt64, Single,
+};
 
 struct Type {
     TypeKind kind = TypeKind::Void;
@@ -97,6 +102,7 @@ void destroyCounted(VKind kind, RcBase* r) noexcept;
 struct Value {
     union {
         int32_t i;
+        int64_t l;  // Int64, UInt32 and UInt64 values
         double d;
         bool b;
         RcBase* r;
@@ -106,6 +112,7 @@ struct Value {
 
     Value() noexcept : raw(0), k(VKind::Int) {}
     static Value fromInt(int32_t x) noexcept { Value v; v.i = x; return v; }
+    static Value fromInt64(int64_t x) noexcept { Value v; v.l = x; return v; }
     static Value fromDouble(double x) noexcept { Value v; v.k = VKind::Dbl; v.d = x; return v; }
     static Value fromBool(bool x) noexcept { Value v; v.k = VKind::Bool; v.b = x; return v; }
     // Takes over one reference (the caller's).
