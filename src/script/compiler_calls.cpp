@@ -75,7 +75,7 @@ const Function* Compiler::convertFrom(ClassInfo* c, const Type& from) {
     for (Function* f : it->second) {
         if (f->params.size() != 1 || f->result.kind != TypeKind::Void) continue;
         const Type& p = f->params[0];
-        int r = p == from ? kExact : (from.is(TypeKind::Integer) && p.is(TypeKind::Double)) ? kIntToDouble : kNoConversion;
+        int r = p == from ? kExact : numericRank(from, p, false);  // Integer to Double, a widening
         if (r < bestRank) {
             best = f;
             bestRank = r;

@@ -62,3 +62,18 @@ print(Str(Twice(5)))               // an Integer widens
                                    // expect: 10
 Const kBig As Int64 = 4000000000
 print(Str(kBig + kBig))            // expect: 8000000000
+Class Meters
+  V As Double
+  Sub Operator_Convert(d As Double)
+    V = d
+  End Sub
+End Class
+Dim m As Meters = arr(0)           // an Int64 reaches Operator_Convert(Double)
+print(Str(m.V))                    // expect: 5e+9
+Dim sel As Int64 = 6000000000
+Select Case sel
+Case 1 To 5000000000
+  print("low")
+Case Is > 5000000000
+  print("high")                    // expect: high
+End Select
