@@ -140,8 +140,12 @@ TEST(Optional, DefaultsReachAForwardingBody) {
         "Dim t As String = \"there\"\n"
         "Say\n"
         "Say(\"x\")\n"
-        "Show(t)\n");
-    EXPECT_EQ(host->printed, (std::vector<std::string>{"hi", "x", "there"}));
+        "Show(t)\n"
+        "Function Named(optional As Integer) As Integer\n"  // still a name where no name follows
+        "  Return optional * 2\n"
+        "End Function\n"
+        "print(Str(Named(4)))\n");
+    EXPECT_EQ(host->printed, (std::vector<std::string>{"hi", "x", "there", "8"}));
 }
 
 }  // namespace
