@@ -25,7 +25,8 @@ struct Runtime;
 
 // Variant holds an opaque value of the host's that the script can keep and hand back, not use.
 // The sized integer types and Single are kinds of storage: a value read from one takes part in
-// expressions as an Integer, an Int64 or a Double (promoted; see compiler_numeric.cpp).
+// expressions as an Integer, an Int64 or a Double (nodes_numeric.h). ORDER TYPEKIND: they come
+// last, from Int64 on (isSized), in the order of kSized in nodes_numeric.cpp.
 enum class TypeKind : uint8_t {
     Void, Nil, Integer, Double, Boolean, String, Object, Variant,
     Int64, Int8, Int16, UInt8, UInt16, UInt32, UInt64, Single,
