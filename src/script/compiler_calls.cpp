@@ -283,6 +283,7 @@ CE Compiler::name(AExpr& e, bool) {
         case Found::Method: break;
     }
     std::vector<CE> args = values(e.args);
+    if (e.parens && isBuiltinName(e.text)) return builtinOrCall(e, cands, std::move(args));
     const Candidate& k = resolve(cands, args, e.line, e.spelling);
     return call(k, nullptr, std::move(args), e.line);  // a method of this class runs on me
 }
@@ -327,7 +328,7 @@ Compiler::Found Compiler::lookup(AExpr& e, CE& out, std::vector<Candidate>& cand
         if (found) return Found::Final;
     }
     cands = gather(e.text);
-    if (cands.empty()) {
+    if (cands.empty() && !(e.parens && isBuiltinName(e.text) && !classes_.count(e.text))) {
         if (classes_.count(e.text)) compileError(e.line, err::Syntax, "'" + e.spelling + "' is a class; use New");
         compileError(e.line, err::UndefinedIdentifier, "undefined identifier '" + e.spelling + "'");
     }
