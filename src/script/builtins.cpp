@@ -236,7 +236,10 @@ Value FnNode::eval(Frame& f) {
         }
         case Fn::MaxDbl: case Fn::MinDbl: {
             double r = dbl(0);
-            for (size_t i = 1; i < args.size(); ++i) r = which == Fn::MaxDbl ? std::fmax(r, dbl(i)) : std::fmin(r, dbl(i));
+            for (size_t i = 1; i < args.size(); ++i) {
+                const double x = dbl(i);
+                if (x != r) r = which == Fn::MaxDbl ? std::fmax(r, x) : std::fmin(r, x);  // 0 and -0: the first
+            }
             return number(r);
         }
         case Fn::AbsInt: {
