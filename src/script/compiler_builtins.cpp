@@ -67,10 +67,12 @@ Candidate builtinCandidate(const std::string& name, std::vector<Type> params, Ty
 }  // namespace
 
 bool Compiler::isBuiltinName(const std::string& name) {
-    if (name == "if" || name == "array" || name == "max" || name == "min") return true;
-    for (const Signature& s : kSignatures)
-        if (name == s.name) return true;
-    return false;
+    static const std::unordered_set<std::string> names = [] {
+        std::unordered_set<std::string> out{"if", "array", "max", "min"};
+        for (const Signature& s : kSignatures) out.insert(s.name);
+        return out;
+    }();
+    return names.count(name) != 0;
 }
 
 CE Compiler::builtinOrCall(AExpr& e, const std::vector<Candidate>& theirs, std::vector<CE> args) {
