@@ -328,7 +328,8 @@ Compiler::Found Compiler::lookup(AExpr& e, CE& out, std::vector<Candidate>& cand
         if (found) return Found::Final;
     }
     cands = gather(e.text);
-    if (cands.empty() && !(e.parens && isBuiltinName(e.text) && !classes_.count(e.text))) {
+    // A built-in's name with arguments goes on to the built-ins (builtinOrCall).
+    if (cands.empty() && (classes_.count(e.text) || !(e.parens && isBuiltinName(e.text)))) {
         if (classes_.count(e.text)) compileError(e.line, err::Syntax, "'" + e.spelling + "' is a class; use New");
         compileError(e.line, err::UndefinedIdentifier, "undefined identifier '" + e.spelling + "'");
     }
