@@ -110,7 +110,7 @@ std::optional<CE> Compiler::builtin(AExpr& e, const std::vector<Candidate>& thei
     const Candidate* k = tryResolve(mine, types, e.line, e.spelling);
     if (!k) {
         if (!theirs.empty()) return std::nullopt;  // their error, as before
-        resolve(mine, args, e.line, e.spelling);   // raises error 8 or 9
+        k = &resolve(mine, args, e.line, e.spelling);  // raises error 8 or 9
     }
     CE out;
     out.t = k->result;
