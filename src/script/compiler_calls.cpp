@@ -305,6 +305,7 @@ CE Compiler::name(AExpr& e, bool) {
         case Found::Method: break;
     }
     std::vector<CE> args = values(e.args);
+    if (e.parens && isBuiltinName(e.text)) return builtinOrCall(e, cands, std::move(args));
     const Candidate& k = resolve(cands, args, e.line, e.spelling);
     if (hasByRef(k)) return refCall(k, nullptr, nullptr, std::move(args), e.args, e.line);
     return call(k, nullptr, std::move(args), e.line);  // a method of this class runs on me
@@ -350,7 +351,8 @@ Compiler::Found Compiler::lookup(AExpr& e, CE& out, std::vector<Candidate>& cand
         if (found) return Found::Final;
     }
     cands = gather(e.text);
-    if (cands.empty()) {
+    // A built-in's name with arguments goes on to the built-ins (builtinOrCall).
+    if (cands.empty() && (classes_.count(e.text) || !(e.parens && isBuiltinName(e.text)))) {
         if (classes_.count(e.text)) compileError(e.line, err::Syntax, "'" + e.spelling + "' is a class; use New");
         compileError(e.line, err::UndefinedIdentifier, "undefined identifier '" + e.spelling + "'");
     }

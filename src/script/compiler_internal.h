@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <deque>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -17,6 +18,7 @@
 #include "script/nodes.h"
 #include "script/nodes_numeric.h"
 #include "script/nodes_params.h"
+#include "script/nodes_builtins.h"
 #include "script/parser.h"
 #include "script/xojoscript.h"
 
@@ -447,6 +449,24 @@ private:
     [[gnu::noinline]] bool memberLookup(CE& obj, AExpr& e, CE& out, std::vector<Candidate>& cands);
     [[gnu::noinline]] CE memberCall(CE& obj, AExpr& e, const std::vector<Candidate>& cands, std::vector<CE> args);
     [[gnu::noinline]] CE arrayMember(CE arr, AExpr& e);
+
+    // ---------------------------------------------------------------- built-ins (compiler_builtins.cpp)
+
+    // Whether `name` is a built-in tried after the methods of that name (see builtin()).
+    static bool isBuiltinName(const std::string& name);
+    // The call `e` with `args`: of a method in `theirs` when one takes the arguments, else of the
+    // built-in of that name.
+    [[gnu::noinline]] CE builtinOrCall(AExpr& e, const std::vector<Candidate>& theirs, std::vector<CE> args);
+    // The built-in's call, or none when a method in `theirs` takes the arguments (or, the built-in
+    // not taking them either, when `theirs` has the error to report).
+    std::optional<CE> builtin(AExpr& e, const std::vector<Candidate>& theirs, std::vector<CE>& args);
+    // The type both convert to: the same type, Double for two numbers, an object type for Nil or
+    // for a value with a conversion to it.
+    std::optional<Type> commonType(const Type& a, const Type& b);
+    // The common type of all `values` (no array, not Nil); error 2 when there is none and `required`.
+    std::optional<Type> commonType(const std::vector<CE>& values, int line, bool required);
+    CE inlineIf(AExpr& e, std::vector<CE>& args);
+    CE arrayOf(AExpr& e, std::vector<CE>& args);
 
     Program& prog_;
     Target target_;

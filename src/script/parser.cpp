@@ -803,7 +803,7 @@ private:
     }
 
     // primary ::= number | string | True | False | Nil | Me | Self | '(' expr ')'
-    //           | New typename [args] | name [args]
+    //           | New typename [args] | name [args] | If args
     ExprPtr primary() {
         auto e = std::make_unique<AExpr>();
         e->line = line();
@@ -836,6 +836,14 @@ private:
                     case Kw::Nil: e->kind = EK::Nil; advance(); return e;
                     case Kw::Me: e->kind = EK::Me; advance(); return e;
                     case Kw::Self: e->kind = EK::Self; advance(); return e;
+                    case Kw::If:  // If(c, a, b): a call of "if", a name no identifier can have
+                        if (peek().type != Tok::LParen) break;
+                        e->kind = EK::Name;
+                        e->text = "if";
+                        e->spelling = t.spelling;
+                        advance();
+                        arguments(*e);
+                        return e;
                     case Kw::New:
                         e->kind = EK::New;
                         advance();
