@@ -1,5 +1,6 @@
 // A function of the script wins over a built-in of the same name whenever it takes the arguments,
-// conversions included; the built-in serves only the calls it cannot take.
+// conversions included (a Double for an Integer parameter too); the built-in serves only the calls
+// it cannot take.
 Function Sqrt(x As String) As String
   Return "script " + x
 End Function
@@ -18,4 +19,9 @@ Class Shape
   End Function
 End Class
 Dim s As New Shape
-print(s.Biggest())                // expect: -1 2
+print(s.Biggest())                // expect: -1 -1
+Function Floor(k As Integer) As Integer
+  Return k * 10
+End Function
+print(str(Floor(2.5)))            // expect: 20
+print(str(Ceiling(2.5)))          // expect: 3
