@@ -97,6 +97,7 @@ struct Function {
     int setterField = -1;
     int setterSlot = -1;
     std::unique_ptr<Forward> forward;
+    int vslot = -1;  // overridden in a subclass: the call looks in the object's class's vtable
     int argBase() const { return owner ? 1 : 0; }
     int argEnd() const { return argBase() + int(params.size()); }
 };
@@ -116,6 +117,9 @@ struct ClassInfo {
     std::vector<FieldInfo> fields;
     std::unordered_map<std::string, std::vector<Function*>> methods;  // by folded name
     Function* destructor = nullptr;
+    ClassInfo* parent = nullptr;                // Inherits
+    std::vector<const Function*> vtable;        // by Function::vslot
+    int exceptionKind = -1;                     // a built-in exception class (nodes_exceptions.h)
     // Every property is a number or a Boolean and the Destructor, if any, only hands some of them
     // to the host: such an object ends in one step, with nothing it could set off or revive.
     bool quickEnd = false;
