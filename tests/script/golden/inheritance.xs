@@ -42,6 +42,28 @@ Class Twice
   End Function
 End Class
 
+Class Money
+  Dim cents As Integer
+  Function Operator_Add(rhs As Money) As Integer
+    Return cents + rhs.cents
+  End Function
+  Function Operator_Convert() As String
+    Return "money " + str(Total())
+  End Function
+  Function Total() As Integer
+    Return cents
+  End Function
+End Class
+
+Class Euro Inherits Money
+  Function Operator_Add(rhs As Money) As Integer
+    Return 1000 + cents + rhs.cents
+  End Function
+  Function Total() As Integer
+    Return cents * 100
+  End Function
+End Class
+
 Function Kind(s As Shape) As String
   Return "a shape"
 End Function
@@ -72,3 +94,10 @@ Run()
 // expect: drop shape square
 // expect: drop square 2
 // expect: drop shape square
+
+Dim m As Money = New Euro
+m.cents = 5
+Dim plain As New Money
+plain.cents = 2
+Dim text As String = m
+print(str(m + plain) + " " + str(plain + m) + " " + text)   // expect: 1007 7 money 500
