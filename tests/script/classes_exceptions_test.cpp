@@ -157,6 +157,27 @@ TEST(CaughtExceptions, UnwindFramesAndRecoverFromOverflow) {
     EXPECT_EQ(r.engine.liveObjects(), 0u);
 }
 
+// A class after the library that overrides a method of a library class: the library's own calls
+// of that method run the override, as they do when the whole text is compiled at once.
+TEST(LibraryClasses, ASubclassAfterTheLibraryOverridesForTheLibrarysCalls) {
+    const std::string library =
+        "Class Base\n  Function Name() As String\n    Return \"base\"\n  End Function\n"
+        "  Function Show() As String\n    Return \"I am \" + Name()\n  End Function\nEnd Class\n"
+        "Function ShowAny(b As Base) As String\n  Return b.Show()\nEnd Function\n";
+    const std::string rest =
+        "Class Derived Inherits Base\n  Function Name() As String\n    Return \"derived\"\n  End Function\nEnd Class\n"
+        "print(ShowAny(New Derived) + \", \" + ShowAny(New Base))\n";
+    for (size_t libraryLength : {size_t(0), library.size()}) {
+        auto host = std::make_shared<FaultHost>();
+        RbScript engine;
+        engine.setContext(host);
+        engine.setSource(library + rest, libraryLength);
+        ASSERT_FALSE(compileWith(engine).failed);
+        engine.Run();
+        EXPECT_EQ(host->printed, std::vector<std::string>{"I am derived, I am base"}) << libraryLength;
+    }
+}
+
 struct ErrorRow {
     const char* name;
     std::string source;
