@@ -5,6 +5,15 @@
 
 namespace script {
 
+namespace {
+
+std::string folded(std::string name) {
+    for (char& ch : name) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    return name;
+}
+
+}  // namespace
+
 void Compiler::inheritError(int line, const std::string& what) { compileError(line, err::DuplicateIdentifier, what); }
 
 void Compiler::linkClasses(AProgram& ast) {
@@ -111,22 +120,16 @@ int Compiler::classDistance(const Type& from, const Type& to) {
     return d;
 }
 
-bool Compiler::isExceptionName(const std::string& folded) {
-    for (int k = 0; k < kExceptionKinds; ++k) {
-        std::string n = exceptionClassName(k);
-        for (char& ch : n) ch = char(std::tolower(static_cast<unsigned char>(ch)));
-        if (n == folded) return true;
-    }
+bool Compiler::isExceptionName(const std::string& name) {
+    for (int k = 0; k < kExceptionKinds; ++k)
+        if (folded(exceptionClassName(k)) == name) return true;
     return false;
 }
 
 ClassInfo* const* Compiler::exceptionClasses() {
     if (exceptions_[0]) return exceptions_;
     std::string keys[kExceptionKinds];
-    for (int k = 0; k < kExceptionKinds; ++k) {
-        keys[k] = exceptionClassName(k);
-        for (char& ch : keys[k]) ch = char(std::tolower(static_cast<unsigned char>(ch)));
-    }
+    for (int k = 0; k < kExceptionKinds; ++k) keys[k] = folded(exceptionClassName(k));
     if (auto it = classes_.find(" " + keys[0]); it != classes_.end()) {  // made by the library
         for (int k = 0; k < kExceptionKinds; ++k) exceptions_[k] = classes_[" " + keys[k]];
         return exceptions_;
@@ -148,8 +151,7 @@ ClassInfo* const* Compiler::exceptionClasses() {
         for (const auto& [spelling, type] : props) {
             FieldInfo fi;
             fi.spelling = spelling;
-            fi.name = spelling;
-            for (char& ch : fi.name) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+            fi.name = folded(spelling);
             fi.type = type;
             fi.init = defaultValue(type);
             ci->fields.push_back(std::move(fi));
@@ -183,6 +185,8 @@ bool Compiler::isSuper(const AExpr& e) const {
 
 CE Compiler::superCall(AExpr& e) {
     ClassInfo* p = cls_->parent;
+    if (e.text == "destructor")
+        compileError(e.line, err::IllegalCall, "the parent's Destructor runs by itself after this class's");
     auto it = p->methods.find(e.text);
     if (it == p->methods.end())
         compileError(e.line, err::UndefinedIdentifier, "'" + e.spelling + "' is not a method of " + p->spelling);

@@ -377,7 +377,7 @@ private:
     [[noreturn]] void inheritError(int line, const std::string& what);
     // The built-in exception classes, made when first named (kept under " name" too).
     ClassInfo* const* exceptionClasses();
-    static bool isExceptionName(const std::string& folded);
+    static bool isExceptionName(const std::string& name);
     bool isSuper(const AExpr& e) const;
     CE superCall(AExpr& e);
     CE isA(CE object, AExpr& cls, int line);

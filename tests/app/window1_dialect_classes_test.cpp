@@ -34,7 +34,7 @@ const char* const kEquations =
     "Try\r"
     "  g = Sqrt(x(1) - 10)\r"
     "Catch e As RuntimeException\r"
-    "  If e IsA RuntimeException Then g = x(1) * x(1) - 6\r"
+    "  If Asc(e.Message) = Asc(\"z\") And Not (e IsA NilObjectException) Then g = x(1) * x(1) - 6\r"
     "Finally\r"
     "  f(1) = g - 3\r"
     "End Try\r";

@@ -195,6 +195,7 @@ const ErrorRow kErrors[] = {
      "Class A\nFunction F() As Integer\nEnd Function\nEnd Class\nClass B Inherits A\nFunction F() As String\nEnd Function\nEnd Class",
      93, 5},
     {"SuperWithoutParent", "Class A\nSub F()\nSuper.F\nEnd Sub\nEnd Class", 11, 2},
+    {"SuperDestructorCalled", "Class A\nSub Destructor()\nEnd Sub\nEnd Class\nClass B Inherits A\nSub Destructor()\nSuper.Destructor\nEnd Sub\nEnd Class", 89, 6},
     {"SuperMethodMissing", "Class A\nEnd Class\nClass B Inherits A\nSub F()\nSuper.G\nEnd Sub\nEnd Class", 11, 4},
     {"ParentPrivateFromOutside", "Class A\nPrivate x As Integer\nEnd Class\nClass B Inherits A\nEnd Class\nDim b As New B\nb.x = 1", 53, 6},
     {"ParentWhereSubclassExpected", "Class A\nEnd Class\nClass B Inherits A\nEnd Class\nDim b As B = New A", 2, 4},
