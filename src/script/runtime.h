@@ -117,12 +117,12 @@ struct ClassInfo {
     std::vector<FieldInfo> fields;
     std::unordered_map<std::string, std::vector<Function*>> methods;  // by folded name
     Function* destructor = nullptr;
-    ClassInfo* parent = nullptr;                // Inherits
-    std::vector<const Function*> vtable;        // by Function::vslot
-    int exceptionKind = -1;                     // a built-in exception class (nodes_exceptions.h)
     // Every property is a number or a Boolean and the Destructor, if any, only hands some of them
     // to the host: such an object ends in one step, with nothing it could set off or revive.
     bool quickEnd = false;
+    ClassInfo* parent = nullptr;          // Inherits
+    std::vector<const Function*> vtable;  // by Function::vslot
+    int exceptionKind = -1;               // a built-in exception class (nodes_classes.h)
 };
 
 constexpr int kMaxCallDepth = 2000;
