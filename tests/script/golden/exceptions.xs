@@ -114,3 +114,56 @@ Sub Run()
 End Sub
 
 Run()
+
+// A Destructor's Raise surfaces at the next statement, inside the Try around it; an exception in
+// a Finally replaces the one on its way; a Return in a Finally does not swallow an exception.
+Class Grumpy
+  Sub Destructor()
+    Raise New RuntimeException("from a Destructor")
+  End Sub
+End Class
+
+Function Swallow() As Integer
+  Try
+    Raise New RuntimeException("first")
+  Finally
+    Return 5
+  End Try
+End Function
+
+Sub Later()
+  Try
+    Dim g As New Grumpy
+    g = Nil
+    print("after the drop")
+  Catch e
+    print("caught " + e.Message)
+  End Try
+  Try
+    Try
+      Raise New RuntimeException("first")
+    Finally
+      Raise New OutOfBoundsException("second")
+    End Try
+  Catch e
+    print(e.Message + " " + str(e IsA OutOfBoundsException))
+  End Try
+  Try
+    print(str(Swallow()))
+  Catch e
+    print("still " + e.Message)
+  End Try
+End Sub
+
+Later()
+// expect: caught from a Destructor
+// expect: second True
+// expect: still first
+
+Try
+  Dim big(-1) As Integer
+  ReDim big(20000000)
+Catch e As ScriptOutOfMemoryException
+  print("too big: " + str(e IsA RuntimeException))
+End Try
+// expect: too big: True
