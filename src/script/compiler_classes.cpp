@@ -23,7 +23,7 @@ void Compiler::linkClasses(AProgram& ast) {
         decl[ci] = c.get();
         if (c->parent.name.empty()) continue;
         Type t = resolveType(c->parent);
-        if (!t.isObject()) compileError(c->parent.line, err::NoSuchClass, "there is no class named '" + c->parent.spelling + "'");
+        if (!t.isObject()) compileError(c->parent.line, err::InheritsNonClass, c->spelling + " cannot inherit from " + typeName(t));
         ci->parent = t.cls;
     }
     // Parents first; a class met again on its way up inherits from itself.
@@ -32,7 +32,7 @@ void Compiler::linkClasses(AProgram& ast) {
     for (auto& c : ast.classes) {
         std::vector<ClassInfo*> up;
         for (ClassInfo* p = classes_[c->name]; p && decl.count(p) && state[p] != 2; p = p->parent) {
-            if (state[p] == 1) compileError(c->line, err::Syntax, "class '" + c->spelling + "' inherits from itself");
+            if (state[p] == 1) compileError(c->line, err::OwnSuperclass, "class '" + c->spelling + "' inherits from itself");
             state[p] = 1;
             up.push_back(p);
         }
@@ -186,7 +186,7 @@ bool Compiler::isSuper(const AExpr& e) const {
 CE Compiler::superCall(AExpr& e) {
     ClassInfo* p = cls_->parent;
     if (e.text == "destructor")
-        compileError(e.line, err::IllegalCall, "the parent's Destructor runs by itself after this class's");
+        compileError(e.line, err::UndefinedIdentifier, "the parent's Destructor runs by itself after this class's");
     auto it = p->methods.find(e.text);
     if (it == p->methods.end())
         compileError(e.line, err::UndefinedIdentifier, "'" + e.spelling + "' is not a method of " + p->spelling);
@@ -230,7 +230,7 @@ SNodePtr Compiler::raiseStmt(AStmt& s) {
     ClassInfo* root = exceptionClasses()[0];
     CE v = value(*s.target->args[0]);
     if (!v.t.isObject() || !derivesFrom(v.t.cls, root))
-        compileError(s.line, err::TypeMismatch, "Raise needs an exception object, not " + typeName(v.t));
+        compileError(s.line, err::ExceptionObjectRequired, "Raise needs an exception object, not " + typeName(v.t));
     return std::make_unique<RaiseNode>(std::move(v.n));
 }
 
@@ -246,7 +246,7 @@ SNodePtr Compiler::tryStmt(AStmt& s) {
         if (!c.type.name.empty()) {
             t = resolveType(c.type);
             if (!t.isObject() || !derivesFrom(t.cls, classes[0]))
-                compileError(c.type.line, err::TypeMismatch, "Catch needs an exception class, not " + typeName(t));
+                compileError(c.type.line, err::ExceptionObjectRequired, "Catch needs an exception class, not " + typeName(t));
             k.cls = t.cls;
         }
         if (!c.name.empty()) {

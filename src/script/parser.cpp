@@ -187,6 +187,7 @@ private:
         expectKw(Kw::Class);
         c->name = name(&c->spelling);
         if (acceptKw(Kw::Inherits)) c->parent = typeName(false);
+        if (at(Tok::Comma)) compileError(line(), err::MultipleInheritance, "a class inherits from one class");
         endOfStatement();
         skipNewlines();
         if (c->parent.name.empty() && acceptKw(Kw::Inherits)) {  // or as the class's first line
