@@ -101,3 +101,28 @@ Dim plain As New Money
 plain.cents = 2
 Dim text As String = m
 print(str(m + plain) + " " + str(plain + m) + " " + text)   // expect: 1007 7 money 500
+
+// Short bodies: a getter and a one-property Constructor, inherited and overridden.
+Class Cell
+  Dim v As Double
+  Sub Constructor(x As Double)
+    v = x
+  End Sub
+  Function Get() As Double
+    Return v
+  End Function
+End Class
+
+Class Doubled Inherits Cell
+  Function Get() As Double
+    Return 2 * v
+  End Function
+End Class
+
+Function Peek(c As Cell) As Double
+  Return c.Get
+End Function
+
+Dim c1 As Cell = New Doubled(4)
+Dim c2 As New Cell(4)
+print(str(Peek(c1)) + " " + str(Peek(c2)) + " " + str(c1.Get + c2.Get))   // expect: 8 4 12
