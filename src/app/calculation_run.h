@@ -40,10 +40,10 @@ class QWidget;
 class Window1;
 
 // The user stopped the calculation (Stop, Escape, closing its window, quitting).
-class RunStoppedException : public RuntimeException {
+class RunStoppedException : public RunEndingException {
 public:
     explicit RunStoppedException(const std::string& message = "RunStoppedException")
-        : RuntimeException(message) {}
+        : RunEndingException(message) {}
 };
 
 class CalculationRun {

@@ -12,6 +12,14 @@ public:
         : std::runtime_error(message) {}
 };
 
+// A fault that ends the whole calculation (the user's stop, a step budget spent): a script's Try
+// does not catch it, so nothing inside the calculation can swallow it.
+class RunEndingException : public RuntimeException {
+public:
+    explicit RunEndingException(const std::string& message = "RunEndingException")
+        : RuntimeException(message) {}
+};
+
 // A method or property reached through a nil object reference.
 class NilObjectException : public RuntimeException {
 public:

@@ -11,7 +11,7 @@ namespace script {
 
 // ORDER OP: kOpNames in parser.cpp follows this order.
 enum class Op : uint8_t {
-    None, Add, Sub, Mul, Div, IntDiv, Mod, Pow, Eq, Ne, Lt, Gt, Le, Ge, And, Or, Xor, Is, Neg, Not,
+    None, Add, Sub, Mul, Div, IntDiv, Mod, Pow, Eq, Ne, Lt, Gt, Le, Ge, And, Or, Xor, Is, Neg, Not, IsA,
 };
 const char* opName(Op op);
 
@@ -83,8 +83,16 @@ struct ACase {
     Block body;
 };
 
-enum class SK : uint8_t { Dim, Const, ReDim, Assign, Call, If, For, While, Do, Exit, Continue, Return, Select };
+enum class SK : uint8_t { Dim, Const, ReDim, Assign, Call, If, For, While, Do, Exit, Continue, Return, Select, Try };
 enum class LoopKind : uint8_t { Any, For, While, Do, Method };
+
+// Catch [name [As typename]] and its block.
+struct ACatch {
+    int line = 0;
+    std::string name, spelling;  // empty: the exception is not named
+    ATypeName type;              // empty name: any exception
+    Block body;
+};
 
 struct AStmt {
     SK kind = SK::Call;
@@ -109,7 +117,8 @@ struct AStmt {
     LoopKind loop = LoopKind::Any;  // Exit, Continue
     std::vector<ACase> cases;    // Select
     bool hasElse = false;
-    Block elseBody;
+    Block elseBody;              // Select: Case Else; Try: Finally
+    std::vector<ACatch> catches;  // Try
     int endLine = 0;
 };
 
@@ -135,6 +144,7 @@ struct AFunction {
 struct AClass {
     std::string name, spelling;
     int line = 0;
+    ATypeName parent;  // Inherits; empty name: none
     std::vector<ADimVar> fields;
     std::vector<std::unique_ptr<AFunction>> methods;
     Block consts;

@@ -19,6 +19,7 @@ void Compiler::run(AProgram& ast, const Library* base) {
     }
     declareClasses(ast);
     declareMembers(ast);
+    linkClasses(ast);
     declareFunctions(ast);
     compileMain(ast);
     for (auto& [fn, def] : bodies_) compileBody(*fn, *def);
@@ -27,6 +28,7 @@ void Compiler::run(AProgram& ast, const Library* base) {
         if (fn.get() != prog_.main) findForward(*fn);  // the main part is never called
     for (auto& c : prog_.classes) c->quickEnd = endsQuickly(*c);
     settleFields(ast);
+    inheritDefaults();
 }
 
 Function* Compiler::newFunction() {
@@ -45,6 +47,10 @@ Type Compiler::resolveType(const ATypeName& t) {
     else if (n == "variant") r = Type::of(TypeKind::Variant);
     else {
         auto it = classes_.find(n);
+        if (it == classes_.end() && isExceptionName(n)) {
+            exceptionClasses();
+            it = classes_.find(n);
+        }
         if (it == classes_.end()) compileError(t.line, err::NoSuchClass, "there is no class named '" + t.spelling + "'");
         r = Type::object(it->second);
     }
@@ -138,7 +144,7 @@ void Compiler::settleFields(AProgram& ast) {
         scopes_.clear();
         for (size_t i = 0; i < c->fields.size(); ++i) {
             ADimVar& v = c->fields[i];
-            FieldInfo& fi = ci->fields[i];
+            FieldInfo& fi = ci->fields[i + (ci->parent ? ci->parent->fields.size() : 0)];
             if (v.isArray && v.bound) {
                 CE b = expr(*v.bound);
                 if (!b.isConst || !b.t.is(TypeKind::Integer))
@@ -425,7 +431,7 @@ std::shared_ptr<const Library> libraryFor(const std::string& text, Target target
 bool touchesLibrary(const AProgram& ast, const Library& lib) {
     auto known = [&](const std::string& name) { return lib.names.count(name) != 0; };
     for (const auto& c : ast.classes) {
-        if (known(c->name)) return true;
+        if (known(c->name) || known(c->parent.name)) return true;  // a subclass changes its parent's calls
         for (const StmtPtr& k : c->consts)
             for (const ADimVar& v : k->vars)
                 if (known(v.name)) return true;

@@ -95,6 +95,7 @@ const Function* Compiler::convertTo(ClassInfo* c, const Type& to) {
 int Compiler::rank(const Type& from, const Type& to, bool assignment) {
     if (from == to) return kExact;
     if (from.kind == TypeKind::Nil && !from.array && to.isReference() && to.kind != TypeKind::Nil) return kExact;
+    if (from.isObject() && to.isObject() && derivesFrom(from.cls, to.cls)) return kIntToDouble;  // a subclass
     if (from.is(TypeKind::Integer) && to.is(TypeKind::Double)) return kIntToDouble;
     if (int r = numericRank(from, to, assignment); r < kNoConversion) return r;
     if (to.isObject() && !from.array && from.kind != TypeKind::Nil && from.kind != TypeKind::Void &&
@@ -117,7 +118,7 @@ CE Compiler::coerce(CE c, const Type& to, int line, bool assignment, int errNo) 
             compileError(line, errNo, "type mismatch: expected " + typeName(to) + ", got " + typeName(from));
         compileError(line, errNo, "type mismatch: expected " + typeName(to) + ", got " + typeName(from));
     }
-    if (r == kExact) {
+    if (r == kExact || (from.isObject() && to.isObject() && derivesFrom(from.cls, to.cls))) {  // the same class, or a subclass as its parent
         c.t = to;
         return c;
     }
@@ -146,7 +147,7 @@ CE Compiler::coerce(CE c, const Type& to, int line, bool assignment, int errNo) 
     }
     const Function* f = convertTo(from.cls, to);
     const Form self = formOf(c);
-    out.n = std::make_unique<CallNode>(f, std::move(c.n), std::vector<ENodePtr>{});
+    out.n = methodCall(f, std::move(c.n), std::vector<ENodePtr>{});
     setGetterForm(out, f, self, false);
     return out;
 }
@@ -169,7 +170,7 @@ const Candidate* Compiler::tryResolve(const std::vector<Candidate>& cands, const
         for (size_t i = 0; i < args.size() && fits; ++i) {
             int r = argRank(c, i, args[i], declared ? (*declared)[i] : Type(), narrowing);
             fits = r < kNoConversion;
-            ranks.push_back(r);
+            ranks.push_back(r * kClassSteps + classDistance(args[i], c.params[i]));  // the nearer parent wins
         }
         if (fits) ok.emplace_back(&c, std::move(ranks));
     }
@@ -247,7 +248,7 @@ CE Compiler::call(const Candidate& k, CE* self, std::vector<CE> args, int line) 
     switch (k.kind) {
         case CandKind::Script: {
             const Form selfForm = self ? formOf(*self) : Form();
-            out.n = std::make_unique<CallNode>(k.fn, self ? std::move(self->n) : nullptr, std::move(a));
+            out.n = methodCall(k.fn, self ? std::move(self->n) : nullptr, std::move(a));
             if (forms.empty()) setGetterForm(out, k.fn, selfForm, !self);
             break;
         }
@@ -360,6 +361,7 @@ Compiler::Found Compiler::lookup(AExpr& e, CE& out, std::vector<Candidate>& cand
 }
 
 CE Compiler::member(AExpr& e) {
+    if (isSuper(*e.lhs)) return superCall(e);
     CE obj = value(*e.lhs);
     if (obj.t.array) return arrayMember(std::move(obj), e);
     CE f;
@@ -375,7 +377,7 @@ bool Compiler::memberLookup(CE& obj, AExpr& e, CE& out, std::vector<Candidate>& 
     ClassInfo* c = obj.t.cls;
     int fi = fieldIndex(c, e.text);
     if (fi >= 0) {
-        if (c->fields[size_t(fi)].isPrivate && c != cls_)
+        if (fieldHidden(c, fi))
             compileError(e.line, err::PropertyProtected, "property '" + e.spelling + "' is private to " + c->spelling);
         out.n = std::make_unique<FieldNode>(std::move(obj.n), fi);
         out.t = c->fields[size_t(fi)].type;
@@ -391,7 +393,7 @@ bool Compiler::memberLookup(CE& obj, AExpr& e, CE& out, std::vector<Candidate>& 
 CE Compiler::memberCall(CE& obj, AExpr& e, const std::vector<Candidate>& cands, std::vector<CE> args) {
     ClassInfo* c = obj.t.cls;
     const Candidate& k = resolve(cands, args, e.line, c->spelling + "." + e.spelling);
-    if (k.fn->isPrivate && c != cls_)
+    if (k.fn->isPrivate && !derivesFrom(cls_, k.fn->owner))
         compileError(e.line, err::MethodProtected, "method '" + e.spelling + "' is private to " + c->spelling);
     if (hasByRef(k)) return refCall(k, &obj, nullptr, std::move(args), e.args, e.line);
     return call(k, &obj, std::move(args), e.line);

@@ -65,8 +65,12 @@ CE Compiler::chain(AExpr& e) {
     size_t run = 0;
     for (size_t i = spine_.size(); i-- > base;) {
         AExpr& b = *spine_[i];
-        CE r = value(*b.rhs);
-        acc = binary(b.op, std::move(acc), std::move(r), b.line);
+        if (b.op == Op::IsA) {
+            acc = isA(std::move(acc), *b.rhs, b.line);
+        } else {
+            CE r = value(*b.rhs);
+            acc = binary(b.op, std::move(acc), std::move(r), b.line);
+        }
         if (i > base && acc.t.kind == TypeKind::Void) noValue(b.line);
         if (++run == kChainRun) {
             run = 0;
@@ -127,7 +131,7 @@ CE Compiler::unaryOp(AExpr& e, CE x) {
                     if (f->params.empty()) neg = f;
             if (!neg) compileError(e.line, err::UndefinedOperator, "undefined operator: -" + typeName(x.t));
             const Form self = formOf(x);
-            out.n = std::make_unique<CallNode>(neg, std::move(x.n), std::vector<ENodePtr>{});
+            out.n = methodCall(neg, std::move(x.n), std::vector<ENodePtr>{});
             out.t = neg->result;
             setGetterForm(out, neg, self, false);
             return out;
@@ -232,7 +236,7 @@ CE Compiler::operatorCall(Op op, CE l, CE r, int line) {
             if (const Candidate* k = tryResolve(cands, at, line, method)) {
                 ENodePtr arg = coerce(std::move(r), k->params[0], line, false).n;
                 CE out;
-                out.n = std::make_unique<OperatorCallNode>(k->fn, std::move(l.n), std::move(arg), false);
+                out.n = operatorMethodCall(k->fn, std::move(l.n), std::move(arg), false);
                 out.t = k->result;
                 if (cmp) {
                     if (!out.t.is(TypeKind::Integer)) compileError(line, err::TypeMismatch, "Operator_Compare must return an Integer");
@@ -249,7 +253,7 @@ CE Compiler::operatorCall(Op op, CE l, CE r, int line) {
             if (const Candidate* k = tryResolve(cands, at, line, rightName)) {
                 ENodePtr arg = coerce(std::move(l), k->params[0], line, false).n;
                 CE out;
-                out.n = std::make_unique<OperatorCallNode>(k->fn, std::move(arg), std::move(r.n), true);
+                out.n = operatorMethodCall(k->fn, std::move(arg), std::move(r.n), true);
                 out.t = k->result;
                 if (cmp) {
                     if (!out.t.is(TypeKind::Integer)) compileError(line, err::TypeMismatch, "Operator_Compare must return an Integer");

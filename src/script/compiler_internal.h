@@ -19,13 +19,15 @@
 #include "script/nodes_numeric.h"
 #include "script/nodes_params.h"
 #include "script/nodes_builtins.h"
+#include "script/nodes_classes.h"
 #include "script/parser.h"
 #include "script/xojoscript.h"
 
 namespace script {
 
 constexpr int kNoConversion = 1000;
-constexpr size_t kChainRun = 32;  // steps of a chain of operators kept as plain nested nodes
+constexpr size_t kChainRun = 32;
+constexpr int kClassSteps = 4096;  // overload ranks: a subclass's argument prefers the nearest parent  // steps of a chain of operators kept as plain nested nodes
 
 // Ranks of argument conversions: lower is better.
 // kNarrow and kDoubleToInt are for assignments, and for arguments only where no overload takes
@@ -107,6 +109,7 @@ inline CE constant(Value v, Type t) {
 
 // The form of a call of `fn` with no arguments on `self` (null: on me), when it is a getter's.
 inline void setGetterForm(CE& c, const Function* fn, const Form& self, bool implied) {
+    if (fn->vslot >= 0) return;  // an override may run instead
     if (!implied && self.kind != Form::Kind::Local) return;
     setForm(c, Form::Kind::Getter, implied ? -1 : self.slot);
     c.form.fn = fn;
@@ -394,6 +397,26 @@ private:
     static bool hasByRef(const Candidate& c) { return c.fn && !c.fn->byRef.empty(); }
     // A call of a function with ByRef parameters: their arguments' places are written back.
     CE refCall(const Candidate& k, CE* self, ClassInfo* construct, std::vector<CE> args, ExprList& exprs, int line);
+    // ---------------------------------------------------------------- subclasses and exceptions
+    // (compiler_classes.cpp)
+
+    // Inherits: each class gets its parent's properties (first, at the same indices) and the
+    // methods it does not override; an override shares its method's vtable slot; Destructors chain.
+    void linkClasses(AProgram& ast);
+    void inheritDefaults();  // the parent's property defaults, once settled
+    [[noreturn]] void inheritError(int line, const std::string& what);
+    // The built-in exception classes, made when first named (kept under " name" too).
+    ClassInfo* const* exceptionClasses();
+    static bool isExceptionName(const std::string& name);
+    bool isSuper(const AExpr& e) const;
+    CE superCall(AExpr& e);
+    CE isA(CE object, AExpr& cls, int line);
+    bool isRaise(const AStmt& s);
+    SNodePtr raiseStmt(AStmt& s);
+    SNodePtr tryStmt(AStmt& s);
+    // Whether property `field` of class `c` is private to a class the code compiled now is not below.
+    bool fieldHidden(const ClassInfo* c, int field) const;
+    static int classDistance(const Type& from, const Type& to);
 
     // ---------------------------------------------------------------- names and calls
 
@@ -494,6 +517,21 @@ private:
     std::unordered_map<std::string, Sym> mainScope_;
     std::vector<Type> mainSlotTypes_;
     std::unordered_map<const Function*, std::pair<Function*, AFunction*>> pendingDefaults_;
+    std::vector<ClassInfo*> linkOrder_;  // the classes with a parent, parents first
+    int vslots_ = 0;
+    ClassInfo* exceptions_[kExceptionKinds] = {};
 };
+
+// A call of the method `fn` (on `self`, or on me when null): through the object's class when a
+// subclass overrides it.
+inline ENodePtr methodCall(const Function* fn, ENodePtr self, std::vector<ENodePtr> args) {
+    if (fn->vslot >= 0) return std::make_unique<VirtualCallNode>(fn, std::move(self), std::move(args));
+    return std::make_unique<CallNode>(fn, std::move(self), std::move(args));
+}
+
+inline ENodePtr operatorMethodCall(const Function* fn, ENodePtr l, ENodePtr r, bool selfIsRight) {
+    if (fn->vslot >= 0) return std::make_unique<VirtualOperatorNode>(fn, std::move(l), std::move(r), selfIsRight);
+    return std::make_unique<OperatorCallNode>(fn, std::move(l), std::move(r), selfIsRight);
+}
 
 }  // namespace script

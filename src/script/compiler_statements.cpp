@@ -35,6 +35,7 @@ void Compiler::statement(AStmt& s, std::vector<SNodePtr>& out) {
         case SK::Exit: case SK::Continue: out.push_back(jump(s)); return;
         case SK::Return: out.push_back(returnStmt(s)); return;
         case SK::Select: out.push_back(selectStmt(s, out)); return;
+        case SK::Try: out.push_back(tryStmt(s)); return;
     }
 }
 
@@ -258,6 +259,7 @@ ENodePtr Compiler::joinParts(ENodePtr left, std::vector<ENodePtr>& parts) {
 }
 
 SNodePtr Compiler::callStmt(AStmt& s) {
+    if (isRaise(s)) return raiseStmt(s);
     CE c = name(*s.target, true);
     if (!c.isCall) compileError(s.line, s.callKeyword ? err::IllegalCall : err::Syntax, "this is not a statement");
     if (c.t.kind != TypeKind::Void && !s.callKeyword)

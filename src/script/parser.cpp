@@ -5,6 +5,7 @@
 
 #include "script/diagnostics.h"
 #include "script/native_stack.h"
+#include "script/parser_try.h"
 
 namespace script {
 
@@ -13,7 +14,7 @@ namespace {
 // ORDER OP
 const char* const kOpNames[] = {
     "?", "+", "-", "*", "/", "\\", "Mod", "^", "=", "<>", "<", ">", "<=", ">=", "And", "Or",
-    "Xor", "Is", "-", "Not",
+    "Xor", "Is", "-", "Not", "IsA",
 };
 
 // Binary operator priorities, {left, right}; higher binds tighter. Equal left and right make an
@@ -28,7 +29,7 @@ Priority priorityOf(Op op) {
     switch (op) {
         case Op::Or: case Op::Xor: return {1, 1};
         case Op::And: return {2, 2};
-        case Op::Eq: case Op::Ne: case Op::Lt: case Op::Gt: case Op::Le: case Op::Ge: case Op::Is:
+        case Op::Eq: case Op::Ne: case Op::Lt: case Op::Gt: case Op::Le: case Op::Ge: case Op::Is: case Op::IsA:
             return {4, 4};
         case Op::Add: case Op::Sub: return {5, 5};
         case Op::Mul: case Op::Div: case Op::IntDiv: case Op::Mod: return {6, 6};
@@ -37,9 +38,9 @@ Priority priorityOf(Op op) {
     }
 }
 
-class Parser {
+class Parser final : public ParserView {
 public:
-    explicit Parser(const std::vector<Token>& t) : t_(t) {}
+    explicit Parser(const std::vector<Token>& t) : t_(t), endTry_(lastEndTry(t)) {}
 
     AProgram program() {
         AProgram p;
@@ -186,8 +187,14 @@ private:
         c->line = line();
         expectKw(Kw::Class);
         c->name = name(&c->spelling);
-        if (isKw(Kw::Inherits)) compileError(line(), err::Syntax, "Inherits is not supported");
+        if (acceptKw(Kw::Inherits)) c->parent = typeName(false);
+        if (at(Tok::Comma)) compileError(line(), err::MultipleInheritance, "a class inherits from one class");
         endOfStatement();
+        skipNewlines();
+        if (c->parent.name.empty() && acceptKw(Kw::Inherits)) {  // or as the class's first line
+            c->parent = typeName(false);
+            endOfStatement();
+        }
         for (;;) {
             skipNewlines();
             if (at(Tok::Eof)) compileError(c->line, err::Syntax, "'End Class' expected (to close 'Class' at line " + std::to_string(c->line + 1) + ")");
@@ -286,6 +293,7 @@ private:
 
     bool atBlockEnd() const {
         if (at(Tok::Eof)) return true;
+        if (tries_ && endsTryBlock(cur())) return true;
         if (cur().type != Tok::Keyword) return false;
         switch (cur().kw) {
             case Kw::End: case Kw::Else: case Kw::ElseIf: case Kw::Next: case Kw::Wend: case Kw::Loop:
@@ -360,6 +368,12 @@ private:
                 default: break;
             }
             notAStatement();
+        }
+        if (!inLine && isWord(cur(), "try") && pos_ < endTry_ && (peek().type == Tok::Newline)) {
+            ++tries_;
+            StmtPtr s = parseTry(*this);
+            --tries_;
+            return s;
         }
         if (at(Tok::Ident)) return finish(simpleStatement(), inLine);
         fail("a statement");
@@ -715,6 +729,7 @@ private:
                     case Kw::Is: return Op::Is;
                     default: return Op::None;
                 }
+            case Tok::Ident: return cur().text == "isa" ? Op::IsA : Op::None;
             default: return Op::None;
         }
     }
@@ -859,6 +874,8 @@ private:
     }
 
     const std::vector<Token>& t_;
+    size_t endTry_;  // see parser_try.h
+    int tries_ = 0;  // Try blocks open
     size_t pos_ = 0;
     int depth_ = 0;
     NativeStackGuard stack_;

@@ -5,6 +5,7 @@
 #include "script/compiler.h"
 #include "script/diagnostics.h"
 #include "script/nodes.h"
+#include "script/nodes_classes.h"
 
 namespace {
 
@@ -82,6 +83,7 @@ void RbScript::runCompiled() {
     rt.host = context.get();
     rt.globals = p.globalInit;
     state_ = kStateRunning;
+    std::exception_ptr failure;
     try {
         {
             script::CallFrame frame(rt, p.main->frameSize);
@@ -90,11 +92,16 @@ void RbScript::runCompiled() {
         rt.releaseAll();
         rt.raisePending();  // a Destructor's exception at the very end
     } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // An exception object of the script's goes before its run's objects do.
+        failure = script::forHost(std::move(failure));
         rt.releaseAll();
         rt.dropPending();
         rt.globals.clear();
         state_ = kStateRuntimeError;
-        throw;
+        std::rethrow_exception(failure);
     }
     rt.globals.clear();
     assert(rt.liveObjects == 0);

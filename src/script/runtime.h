@@ -103,6 +103,7 @@ struct Function {
     int required = -1;  // -1: every argument
     std::vector<Value> defaults;
     std::vector<uint8_t> byRef;
+    int vslot = -1;  // overridden in a subclass: the call looks in the object's class's vtable
     int argBase() const { return owner ? 1 : 0; }
     int argEnd() const { return argBase() + int(params.size()); }
 };
@@ -125,6 +126,9 @@ struct ClassInfo {
     // Every property is a number or a Boolean and the Destructor, if any, only hands some of them
     // to the host: such an object ends in one step, with nothing it could set off or revive.
     bool quickEnd = false;
+    ClassInfo* parent = nullptr;          // Inherits
+    std::vector<const Function*> vtable;  // by Function::vslot
+    int exceptionKind = -1;               // a built-in exception class (nodes_classes.h)
 };
 
 constexpr int kMaxCallDepth = 2000;

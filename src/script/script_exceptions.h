@@ -5,10 +5,10 @@
 #include "framework/exceptions.h"
 
 // The script ran more steps than the engine's step budget allows.
-class ScriptStepLimitException : public RuntimeException {
+class ScriptStepLimitException : public RunEndingException {
 public:
     explicit ScriptStepLimitException(const std::string& message = "ScriptStepLimitException")
-        : RuntimeException(message) {}
+        : RunEndingException(message) {}
 };
 
 // Integer division (\) or Mod by zero.
@@ -30,4 +30,18 @@ class ScriptReentryException : public RuntimeException {
 public:
     explicit ScriptReentryException(const std::string& message = "ScriptReentryException")
         : RuntimeException(message) {}
+};
+
+// An exception object the script raised (Raise) that no Try caught, as the host sees it: the
+// object's Message (or its class's name when empty), class and ErrorNumber.
+class ScriptRaisedException : public RuntimeException {
+public:
+    ScriptRaisedException(const std::string& message, std::string className, int errorNumber)
+        : RuntimeException(message), className_(std::move(className)), errorNumber_(errorNumber) {}
+    const std::string& className() const { return className_; }
+    int errorNumber() const { return errorNumber_; }
+
+private:
+    std::string className_;
+    int errorNumber_;
 };
