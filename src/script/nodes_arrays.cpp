@@ -40,17 +40,22 @@ Value& at(const Value& array, const Indices& idx) {
     return g->items[flat];
 }
 
-// The elements per dimension for these upper bounds, and their product (checked against the
-// largest array).
-size_t shape(Frame& f, std::vector<ENodePtr>& bounds, size_t rank, std::vector<int32_t>& extents) {
-    extents.assign(rank, 0);
-    for (size_t k = 0; k < bounds.size(); ++k) {
-        const int32_t ub = bounds[k]->eval(f).i;
-        if (ub < -1) throwBounds(ub, 0);
-        extents[k] = ub + 1;
-    }
+// The upper bounds, evaluated in order.
+std::vector<int32_t> boundsOf(Frame& f, std::vector<ENodePtr>& bounds, size_t rank) {
+    std::vector<int32_t> ub(rank, -1);
+    for (size_t k = 0; k < bounds.size(); ++k) ub[k] = bounds[k]->eval(f).i;
+    return ub;
+}
+
+// Turns upper bounds into counts of elements per dimension and returns their product, checked
+// against the largest array.
+size_t shape(std::vector<int32_t>& extents) {
     size_t total = 1;
-    for (int32_t e : extents) total = total > kMaxArrayLength ? total : total * size_t(e);
+    for (int32_t& e : extents) {
+        if (e < -1) throwBounds(e, 0);
+        e += 1;
+        total = total > kMaxArrayLength ? total : total * size_t(e);
+    }
     for (int32_t e : extents)
         if (e == 0) total = 0;
     if (total > kMaxArrayLength)
@@ -82,8 +87,8 @@ Flow SetGridNode::exec(Frame& f) {
 }
 
 Value NewGridNode::eval(Frame& f) {
-    std::vector<int32_t> extents;
-    const size_t total = shape(f, bounds, size_t(rank), extents);
+    std::vector<int32_t> extents = boundsOf(f, bounds, size_t(rank));
+    const size_t total = shape(extents);
     auto* g = new GridObj(rank);
     Value v = Value::adopt(VKind::Arr, g);
     g->fill = fill;
@@ -94,9 +99,9 @@ Value NewGridNode::eval(Frame& f) {
 
 Flow ReDimGridNode::exec(Frame& f) {
     Value a = array->eval(f);
-    std::vector<int32_t> extents;
-    const size_t total = shape(f, bounds, bounds.size(), extents);
+    std::vector<int32_t> extents = boundsOf(f, bounds, bounds.size());
     GridObj* g = needGrid(a, bounds.size());
+    const size_t total = shape(extents);
     decltype(g->items) items(total, g->fill);
     // Each old element whose indices fit the new shape moves to its place there.
     const size_t rank = extents.size();

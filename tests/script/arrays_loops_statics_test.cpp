@@ -94,6 +94,7 @@ const Fault kFaults[] = {
     {"ReDimTooManyElements", "Dim a(1, 1, 1) As Integer\nReDim a(255, 255, 256)", "OutOfMemory"},
     {"NilMatrixStored", "Function G() As Double(,)\nEnd Function\nDim a(,) As Double = G()\na(0, 0) = 1", "Nil"},
     {"NilMatrixReDim", "Function G() As Double(,)\nEnd Function\nDim a(,) As Double = G()\nReDim a(1, 1)", "Nil"},
+    {"NilMatrixReDimToABadBound", "Function G() As Double(,)\nEnd Function\nDim a(,) As Double = G()\nReDim a(-5, 1)", "Nil"},
     {"NilMatrixUbound", "Function G() As Double(,)\nEnd Function\nDim a(,) As Double = G()\nDim n As Integer = Ubound(a, 2)", "Nil"},
 };
 
