@@ -11,7 +11,7 @@ print(str(Ubound(a)) + " " + str(Ubound(a, 2)) + " " + str(a.Ubound(2)))  // exp
 a(1, 2) += 100
 print(str(a(1, 2)))                                // expect: 112.5
 // Solving a 3 x 3 system by Gaussian elimination on a matrix and a right-hand side.
-Function Solve(m(,) As Double, b() As Double) As Double()
+Function Solve(m(, ) As Double, b() As Double) As Double()
   Dim n As Integer = Ubound(m, 1)
   For k As Integer = 0 To n - 1
     For r As Integer = k + 1 To n
