@@ -37,22 +37,33 @@ void Compiler::settleBounds(ADimVar& v, FieldInfo& fi) {
     if (total > kMaxArrayLength) compileError(v.line, err::Syntax, "array bound out of range");
 }
 
-std::vector<ENodePtr> Compiler::gridIndices(ExprList& args, int rank, int line) {
-    if (args.size() != size_t(rank))
-        compileError(line, args.size() < size_t(rank) ? err::TooFewSubscripts : err::TooManySubscripts,
+void Compiler::checkSubscripts(size_t given, int rank, int line) {
+    if (given != size_t(rank))
+        compileError(line, given < size_t(rank) ? err::TooFewSubscripts : err::TooManySubscripts,
                      "this array takes " + std::to_string(rank) + " indices");
+}
+
+ENodePtr Compiler::gridIndex(AExpr& a, int line) {
+    return coerceStrict(value(a), Type::of(TypeKind::Integer), line, err::ArrayBoundsInteger);
+}
+
+std::vector<ENodePtr> Compiler::gridIndices(ExprList& args, int rank, int line) {
+    checkSubscripts(args.size(), rank, line);
     std::vector<ENodePtr> out;
-    for (ExprPtr& a : args)
-        out.push_back(coerceStrict(value(*a), Type::of(TypeKind::Integer), line, err::ArrayBoundsInteger));
+    for (ExprPtr& a : args) out.push_back(gridIndex(*a, line));
     return out;
 }
 
+// On the way of nested expressions: the frame is kept small (see value).
 CE Compiler::gridElement(CE arr, AExpr& e) {
-    CE out;
-    out.t = arr.t.element();
-    std::vector<ENodePtr> indices = gridIndices(e.args, arr.t.rank, e.line);
-    out.n = std::make_unique<GridIndexNode>(std::move(arr.n), std::move(indices));
-    return out;
+    checkSubscripts(e.args.size(), arr.t.rank, e.line);
+    auto node = std::make_unique<GridIndexNode>(std::move(arr.n), std::vector<ENodePtr>());
+    for (ExprPtr& a : e.args) node->indices.push_back(gridIndex(*a, e.line));
+    arr.n = std::move(node);
+    arr.t = arr.t.element();
+    arr.form = Form();
+    arr.isConst = false;
+    return arr;
 }
 
 Compiler::Place Compiler::gridPlace(CE arr, AExpr& e) {

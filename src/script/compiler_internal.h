@@ -340,6 +340,8 @@ private:
     ENodePtr newGrid(ADimVar& v, const Type& t, ENodePtr first);
     // The constant upper bounds of an array property of several dimensions.
     void settleBounds(ADimVar& v, FieldInfo& fi);
+    [[gnu::noinline]] void checkSubscripts(size_t given, int rank, int line);
+    ENodePtr gridIndex(AExpr& a, int line);
     std::vector<ENodePtr> gridIndices(ExprList& args, int rank, int line);
     [[gnu::noinline]] CE gridElement(CE arr, AExpr& e);
     [[gnu::noinline]] Place gridPlace(CE arr, AExpr& e);

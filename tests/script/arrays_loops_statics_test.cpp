@@ -155,6 +155,25 @@ TEST(Matrix, EvaluatesIndicesInOrder) {
     EXPECT_EQ(r.host->printed, (std::vector<std::string>{"1", "2", "3", "1", "2", "3"}));
 }
 
+// Matrix indices nested a thousand deep in one another compile and run; past the parser's limit
+// they are error 5, never a crash.
+TEST(Matrix, IndicesNestedToTheLimit) {
+    auto nested = [](int depth) {
+        std::string s = "Dim a(1, 1) As Integer\na(1, 1) = 7\n";
+        std::string index;
+        for (int i = 0; i < depth; ++i) index += "a(0, ";
+        index += "0" + std::string(size_t(depth), ')');
+        return s + "a(0, " + index + ") = 1\nprint(str(a(0, " + index + ") + a(0, 0)))\n";
+    };
+    Compiled deep(nested(1000));
+    deep.engine.Run();
+    EXPECT_EQ(deep.host->printed, std::vector<std::string>{"2"});
+    RbScript engine;
+    engine.setContext(std::make_shared<HandleHost>());
+    engine.setSource(nested(5000));
+    EXPECT_EQ(compileWith(engine).number, 5);
+}
+
 // A Static starts afresh with every run, as module variables do, and keeps its value between calls within one.
 TEST(Static, StartsAgainWithEachRun) {
     Compiled r("Function Count() As Integer\n  Static n As Integer = 10\n  Static seen(-1) As Integer\n"
