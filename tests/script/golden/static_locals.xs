@@ -49,6 +49,14 @@ Dim p As New Acc
 Dim q As New Acc
 Call p.Add(1)
 print(str(q.Add(2)) + " " + str(p.Add(4)))  // expect: 3002 7005
+// A Static matrix, made the first time and counted up between calls.
+Function Visit(i As Integer, j As Integer) As Integer
+  Static grid(2, 2) As Integer
+  grid(i, j) = grid(i, j) + 1
+  Return grid(i, j)
+End Function
+Call Visit(1, 2)
+print(str(Visit(1, 2)) + " " + str(Visit(0, 0)))  // expect: 2 1
 // A Static counting a For loop, and one holding an object with a Destructor run at the end.
 Class Noisy
   Sub Destructor()
