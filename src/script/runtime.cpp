@@ -14,15 +14,18 @@ namespace script {
 
 namespace {
 constexpr int kMaxReleaseDepth = 48;  // deeper chains of dying objects are finished iteratively
+
+// Out of line, so that telling the two kinds of array apart costs the other kinds nothing.
+[[gnu::noinline]] void destroyArray(ArrObj* a) noexcept {
+    if (a->rank > 1) delete static_cast<GridObj*>(a);
+    else delete a;
+}
 }
 
 void destroyCounted(VKind kind, RcBase* r) noexcept {
     switch (kind) {
         case VKind::Str: delete static_cast<StrObj*>(r); break;
-        case VKind::Arr:
-            if (static_cast<ArrObj*>(r)->rank > 1) delete static_cast<GridObj*>(r);
-            else delete static_cast<ArrObj*>(r);
-            break;
+        case VKind::Arr: destroyArray(static_cast<ArrObj*>(r)); break;
         case VKind::Box: delete static_cast<BoxObj*>(r); break;
         case VKind::Obj: {
             Object* o = static_cast<Object*>(r);
