@@ -105,7 +105,8 @@ BENCHMARK(BM_Compile400Lines)->Unit(benchmark::kMicrosecond);
 
 // Compiles `source` once against a host that does no arithmetic, then times whole runs of it;
 // `calls` operator calls per run give the counter "per_operator_call" (an SI-prefixed time).
-void timeRuns(benchmark::State& state, const std::string& source, double calls) {
+void timeRuns(benchmark::State& state, const std::string& source, double calls,
+              const char* counter = "per_operator_call") {
     auto host = std::make_shared<NullHost>();
     RbScript engine;
     engine.setContext(host);
@@ -113,7 +114,7 @@ void timeRuns(benchmark::State& state, const std::string& source, double calls) 
     engine.Precompile(2);
     if (engine.State() == RbScript::kStateCompilerError) state.SkipWithError("compile error");
     for (auto _ : state) engine.Run();
-    state.counters["per_operator_call"] =
+    state.counters[counter] =
         benchmark::Counter(double(state.iterations()) * calls, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
@@ -129,6 +130,27 @@ void BM_OperatorCallsInALoop(benchmark::State& state) {
     timeRuns(state, library() + "\nFor k As Integer = 1 To 1000\n" + kFortyOperators + "Next\n", 40000);
 }
 BENCHMARK(BM_OperatorCallsInALoop)->Unit(benchmark::kMillisecond);
+
+// Element reads of a module array (the short path without a reference to the array) and of a
+// local one, and of a matrix, in loops: the cost of one read with the loop's share.
+const char* const kArrayReads =
+    "Dim v(99) As Double\nDim s As Double\n"
+    "For k As Integer = 1 To 1000\n  For i As Integer = 0 To 99\n    s = s + v(i)\n  Next\nNext\n";
+void BM_ArrayReadsInALoop(benchmark::State& state) { timeRuns(state, kArrayReads, 100000, "per_read"); }
+BENCHMARK(BM_ArrayReadsInALoop)->Unit(benchmark::kMillisecond);
+
+void BM_LocalArrayReadsInALoop(benchmark::State& state) {
+    timeRuns(state, std::string("Sub Go()\n") + kArrayReads + "End Sub\nGo()\n", 100000, "per_read");
+}
+BENCHMARK(BM_LocalArrayReadsInALoop)->Unit(benchmark::kMillisecond);
+
+void BM_MatrixReadsInALoop(benchmark::State& state) {
+    timeRuns(state,
+             "Dim m(9, 9) As Double\nDim s As Double\nFor k As Integer = 1 To 1000\n  For i As Integer = 0 To 9\n"
+             "    For j As Integer = 0 To 9\n      s = s + m(i, j)\n    Next\n  Next\nNext\n",
+             100000, "per_read");
+}
+BENCHMARK(BM_MatrixReadsInALoop)->Unit(benchmark::kMillisecond);
 
 // An equation of 100,000 terms, as a computer algebra system writes them: compiled, then run once
 // (the chain runs in a loop, not down a recursion as deep as it is long).

@@ -19,6 +19,7 @@ struct ATypeName {
     std::string name;  // folded; empty when not given
     std::string spelling;
     bool array = false;
+    int dims = 1;  // an array's dimensions: "(,)" is 2
     int line = 0;
 };
 
@@ -63,6 +64,8 @@ struct ADimVar {
     int line = 0;
     bool isArray = false;
     ExprPtr bound;          // array upper bound; null for "()"
+    int dims = 1;           // an array's dimensions
+    ExprList bounds;        // the upper bounds after the first, for several dimensions
     ATypeName type;
     ExprPtr init;           // "= value"
     bool isNew = false;     // "As New T(args)"
@@ -104,12 +107,14 @@ struct AStmt {
     ExprPtr step;                // For
     Op compound = Op::None;      // Assign: "+=" and kin
     bool callKeyword = false;    // Call
-    std::vector<ExprPtr> conds;  // If: one per branch
+    std::vector<ExprPtr> conds;  // If: one per branch; ReDim: the bounds after the first
     std::vector<Block> blocks;   // If: one per condition, then an Else block if present
     Block body;                  // For, While, Do
     std::string name, spelling;  // For variable
     ATypeName varType;           // For "var As T"
     bool downTo = false;         // For
+    bool each = false;           // For Each: value is the array
+    bool isStatic = false;       // Dim written as Static
     bool nextNamed = false;      // For: "Next var" was written
     std::string nextName;
     int nextLine = 0;

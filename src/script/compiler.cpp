@@ -55,6 +55,7 @@ Type Compiler::resolveType(const ATypeName& t) {
         r = Type::object(it->second);
     }
     r.array = t.array;
+    if (t.array && t.dims > 1) r = arrayType(r, t.dims, t.line);
     return r;
 }
 
@@ -109,7 +110,8 @@ void Compiler::declareMembers(AProgram& ast) {
             fi.line = v.line;
             fi.isPrivate = v.isPrivate;
             fi.type = resolveType(v.type);
-            if (v.isArray) fi.type = fi.type.arrayOf();
+            if (v.isArray) fi.type = arrayType(fi.type, v.dims, v.line);
+            if (v.dims > 1) fi.bounds.assign(size_t(v.dims), -1);
             fi.init = defaultValue(fi.type);
             ci->fields.push_back(std::move(fi));
         }
@@ -152,6 +154,7 @@ void Compiler::settleFields(AProgram& ast) {
                 if (b.cv.i < -1 || size_t(int64_t(b.cv.i) + 1) > kMaxArrayLength)
                     compileError(v.line, err::Syntax, "array bound out of range");
                 fi.arrayBound = b.cv.i;
+                if (v.dims > 1) settleBounds(v, fi);
             }
             if (v.init) {
                 CE e = expr(*v.init);

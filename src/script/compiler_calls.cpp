@@ -64,7 +64,10 @@ void Compiler::addBuiltins(const std::string& name, std::vector<Candidate>& out)
     } else if (name == "asc") add(Builtin::Asc, {s}, TypeKind::Integer);
     else if (name == "len") add(Builtin::Len, {s}, TypeKind::Integer);
     else if (name == "val") add(Builtin::Val, {s}, TypeKind::Double);
-    else if (name == "ubound") add(Builtin::Ubound, {Type::of(TypeKind::Integer).arrayOf()}, TypeKind::Integer, true);
+    else if (name == "ubound") {
+        add(Builtin::Ubound, {Type::of(TypeKind::Integer).arrayOf()}, TypeKind::Integer, true);
+        add(Builtin::UboundDim, {Type::of(TypeKind::Integer).arrayOf(), i}, TypeKind::Integer, true);
+    }
 }
 
 const Function* Compiler::convertFrom(ClassInfo* c, const Type& from) {
@@ -227,7 +230,7 @@ std::vector<ENodePtr> Compiler::convertArgs(std::vector<CE> args, const Candidat
                                             std::vector<Form>* forms) {
     std::vector<ENodePtr> out;
     for (size_t i = 0; i < args.size(); ++i) {
-        CE a = k.anyArray ? std::move(args[i]) : coerce(std::move(args[i]), k.params[i], line, true);
+        CE a = k.anyArray && i == 0 ? std::move(args[i]) : coerce(std::move(args[i]), k.params[i], line, true);
         if (forms) forms->push_back(formOf(a));
         out.push_back(std::move(a.n));
     }
@@ -266,6 +269,12 @@ CE Compiler::call(const Candidate& k, CE* self, std::vector<CE> args, int line) 
 CE Compiler::loadSym(const Sym& s) {
     if (s.isConst) return constant(s.cv, s.type);
     CE c;
+    if (s.isGlobal) {
+        c.n = std::make_unique<GlobalNode>(s.slot);
+        c.t = s.type;
+        setForm(c, Form::Kind::Global, s.slot);
+        return c;
+    }
     c.n = std::make_unique<LocalNode>(s.slot);
     c.t = s.type;
     setForm(c, Form::Kind::Local, s.slot);
@@ -273,6 +282,7 @@ CE Compiler::loadSym(const Sym& s) {
 }
 
 CE Compiler::element(CE arr, AExpr& e) {
+    if (arr.t.array && arr.t.rank > 1) return gridElement(std::move(arr), e);
     checkIndex(arr, e);
     return indexed(std::move(arr), value(*e.args[0]), e);
 }
@@ -405,17 +415,21 @@ CE Compiler::arrayMember(CE arr, AExpr& e) {
         if (args.size() != n) compileError(e.line, err::WrongArgCount, "wrong number of parameters for " + e.spelling);
     };
     Type elem = arr.t.element();
+    const bool grid = arr.t.rank > 1;
     std::vector<ENodePtr> a;
     a.push_back(std::move(arr.n));
     CE out;
     out.isCall = true;
     if (e.text == "ubound" || e.text == "lastrowindex" || e.text == "lastindex") {
-        need(0);
+        if (args.size() != 1) need(0);
         out.t = Type::of(TypeKind::Integer);
         out.isCall = false;
-        out.n = std::make_unique<BuiltinNode>(Builtin::Ubound, std::move(a));
+        if (args.size() == 1)  // along a dimension
+            a.push_back(coerceStrict(std::move(args[0]), Type::of(TypeKind::Integer), e.line, err::TypeMismatch));
+        out.n = std::make_unique<BuiltinNode>(a.size() == 1 ? Builtin::Ubound : Builtin::UboundDim, std::move(a));
         return out;
     }
+    if (grid) compileError(e.line, err::UndefinedIdentifier, "arrays of several dimensions have no member '" + e.spelling + "'");
     if (e.text == "append" || e.text == "add") {
         need(1);
         a.push_back(coerce(std::move(args[0]), elem, e.line, false).n);

@@ -20,6 +20,7 @@
 #include "script/nodes_params.h"
 #include "script/nodes_builtins.h"
 #include "script/nodes_classes.h"
+#include "script/nodes_arrays.h"
 #include "script/parser.h"
 #include "script/xojoscript.h"
 
@@ -120,6 +121,7 @@ enum class CandKind : uint8_t { Script, Host, Builtin };
 // A name in a scope: a local slot or a constant.
 struct Sym {
     bool isConst = false;
+    bool isGlobal = false;  // a Static local: `slot` is its hidden module variable
     int slot = 0;
     Type type;
     Value cv;
@@ -302,10 +304,11 @@ private:
     [[gnu::noinline]] void constDecl(AStmt& s);
 
     struct Place {
-        enum Kind { Local, Global, Field, Index, Host } kind = Local;
+        enum Kind { Local, Global, Field, Index, Host, Grid } kind = Local;
         int slot = 0;
-        ENodePtr object;  // Field: the object (null: me); Index: the array
+        ENodePtr object;  // Field: the object (null: me); Index, Grid: the array
         ENodePtr index;
+        std::vector<ENodePtr> indices;  // Grid
         const HostProperty* host = nullptr;
         Type type;
     };
@@ -339,6 +342,23 @@ private:
 
     // Select Case: the value is kept in a hidden local and each Case becomes a condition.
     [[gnu::noinline]] SNodePtr selectStmt(AStmt& s, std::vector<SNodePtr>& out);
+
+    // ---------------------------------------------------------------- arrays, For Each, Static
+
+    // The array type of `element` with `dims` dimensions.
+    Type arrayType(Type element, int dims, int line);
+    ENodePtr newGrid(ADimVar& v, const Type& t, ENodePtr first);
+    // The constant upper bounds of an array property of several dimensions.
+    void settleBounds(ADimVar& v, FieldInfo& fi);
+    [[gnu::noinline]] void checkSubscripts(size_t given, int rank, int line);
+    ENodePtr gridIndex(AExpr& a, int line);
+    std::vector<ENodePtr> gridIndices(ExprList& args, int rank, int line);
+    [[gnu::noinline]] CE gridElement(CE arr, AExpr& e);
+    [[gnu::noinline]] Place gridPlace(CE arr, AExpr& e);
+    [[gnu::noinline]] SNodePtr redimGrid(AStmt& s, CE arr);
+    [[gnu::noinline]] SNodePtr forEachStmt(AStmt& s);
+    // A Static local: a hidden module variable named in the method's scope.
+    void staticVar(ADimVar& v, const Type& t, ENodePtr init, std::vector<SNodePtr>& out);
 
     // ---------------------------------------------------------------- expressions
 

@@ -75,7 +75,7 @@ size_t Compiler::requiredArgs(const Candidate& c) {
 }
 
 int Compiler::argRank(const Candidate& c, size_t i, const Type& t, const Type& declared, bool narrowing) {
-    if (c.anyArray) return t.array ? kExact : kNoConversion;
+    if (c.anyArray && i == 0) return t.array ? kExact : kNoConversion;
     const Type& p = c.params[i];
     const Type& own = declared.kind != TypeKind::Void ? declared : t;
     if (hasByRef(c) && c.fn->byRef[i]) return own == p ? kExact : kNoConversion;

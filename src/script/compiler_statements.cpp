@@ -40,9 +40,10 @@ void Compiler::statement(AStmt& s, std::vector<SNodePtr>& out) {
 }
 
 void Compiler::dim(AStmt& s, std::vector<SNodePtr>& out) {
+    if (s.isStatic && isMain_) compileError(s.line, err::Syntax, "Static declares a variable of a method");
     for (ADimVar& v : s.vars) {
         Type t = resolveType(v.type);
-        if (v.isArray) t = t.arrayOf();
+        if (v.isArray) t = arrayType(t, v.dims, v.line);
         ENodePtr init;
         if (v.isArray) {
             ENodePtr bound;
@@ -50,6 +51,8 @@ void Compiler::dim(AStmt& s, std::vector<SNodePtr>& out) {
             if (v.init) {
                 if (v.bound) compileError(v.line, err::Syntax, "an array with a size cannot be given a value");
                 init = coerce(value(*v.init), t, v.line, true).n;  // shares the array
+            } else if (v.dims > 1) {
+                init = newGrid(v, t, std::move(bound));
             } else {
                 init = std::make_unique<NewArrayNode>(std::move(bound), defaultValue(t.element()));
             }
@@ -67,6 +70,8 @@ void Compiler::dim(AStmt& s, std::vector<SNodePtr>& out) {
             prog_.globalNames.push_back(v.spelling);
             globals_[v.name] = {index, t};
             out.push_back(std::make_unique<SetGlobalNode>(index, std::move(init)));
+        } else if (s.isStatic) {
+            staticVar(v, t, v.init || v.isArray || v.isNew ? std::move(init) : nullptr, out);
         } else {
             Sym sym;
             sym.slot = newSlot(t);
@@ -107,6 +112,7 @@ Compiler::Place Compiler::place(AExpr& e) {
         CE arr = name(arrayRef, false);
         e.lhs = std::move(arrayRef.lhs);
         if (!arr.t.array) compileError(e.line, err::NotAnArray, "'" + e.spelling + "' is not an array");
+        if (arr.t.rank > 1) return gridPlace(std::move(arr), e);
         if (e.args.size() != 1) compileError(e.line, e.args.empty() ? err::TooFewSubscripts : err::TooManySubscripts, "an array takes one index");
         Place p;
         p.kind = Place::Index;
@@ -131,7 +137,7 @@ Compiler::Place Compiler::place(AExpr& e) {
     }
     if (const Sym* s = findLocal(e.text)) {
         if (s->isConst) compileError(e.line, err::NonConstant, "'" + e.spelling + "' is a constant");
-        p.kind = Place::Local;
+        p.kind = s->isGlobal ? Place::Global : Place::Local;
         p.slot = s->slot;
         p.type = s->type;
         return p;
@@ -171,6 +177,8 @@ SNodePtr Compiler::store(Place p, ENodePtr v) {
         case Place::Field: return std::make_unique<SetFieldNode>(std::move(p.object), p.slot, std::move(v));
         case Place::Index: return std::make_unique<SetIndexNode>(std::move(p.object), std::move(p.index), std::move(v));
         case Place::Host: return std::make_unique<SetHostNode>(p.host, std::move(v));
+        case Place::Grid:
+            return std::make_unique<SetGridNode>(std::move(p.object), std::move(p.indices), std::move(v));
     }
     return nullptr;
 }
@@ -273,6 +281,8 @@ SNodePtr Compiler::callStmt(AStmt& s) {
 SNodePtr Compiler::redim(AStmt& s) {
     CE arr = value(*s.target);
     if (!arr.t.array) compileError(s.line, err::NotAnArray, "ReDim needs an array");
+    if (arr.t.rank > 1) return redimGrid(s, std::move(arr));
+    if (!s.conds.empty()) compileError(s.line, err::Syntax, "ReDim needs an array and one new upper bound");
     ENodePtr bound = coerceStrict(value(*s.value), Type::of(TypeKind::Integer), s.line, err::ArrayBoundsInteger);
     return std::make_unique<ReDimNode>(std::move(arr.n), std::move(bound));
 }
@@ -293,6 +303,7 @@ SNodePtr Compiler::ifStmt(AStmt& s) {
 }
 
 SNodePtr Compiler::forStmt(AStmt& s) {
+    if (s.each) return forEachStmt(s);
     scopes_.emplace_back();
     auto n = std::make_unique<ForNode>();
     forHeader(s, *n);
@@ -322,7 +333,7 @@ void Compiler::forHeader(AStmt& s, ForNode& node) {
     } else {
         if (const Sym* sym = findLocal(s.name)) {
             if (sym->isConst) compileError(s.line, err::NonConstant, "a constant cannot count a loop");
-            n->global = false;
+            n->global = sym->isGlobal;
             n->slot = sym->slot;
             t = sym->type;
         } else if (auto g = globals_.find(s.name); g != globals_.end()) {

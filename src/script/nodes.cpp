@@ -1,5 +1,7 @@
 #include "script/nodes.h"
 
+#include "script/nodes_arrays.h"
+
 #include <charconv>
 #include <climits>
 
@@ -133,7 +135,11 @@ Value BuiltinNode::eval(Frame& f) {
         }
         case Builtin::Ubound: {
             Value a = args[0]->eval(f);
-            return Value::fromInt(int32_t(needArray(a)->items.size()) - 1);
+            return Value::fromInt(upperBound(a, 1));
+        }
+        case Builtin::UboundDim: {
+            Value a = args[0]->eval(f);
+            return Value::fromInt(upperBound(a, args[1]->eval(f).i));
         }
         case Builtin::Append: {
             Value a = args[0]->eval(f);

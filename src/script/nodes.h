@@ -563,7 +563,7 @@ struct ChainNode final : ENode {
 // holds `atLeast` steps; shorter spines stay as they are.
 ENodePtr flattenChain(ENodePtr top, size_t atLeast);
 
-enum class Builtin : uint8_t { Chr, StrInt, StrDbl, StrBool, Asc, Len, Val, Ubound, Append, Remove, Insert, StrInt64 };
+enum class Builtin : uint8_t { Chr, StrInt, StrDbl, StrBool, Asc, Len, Val, Ubound, Append, Remove, Insert, StrInt64, UboundDim };
 
 struct BuiltinNode final : ENode {
     Builtin which;

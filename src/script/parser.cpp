@@ -162,7 +162,7 @@ private:
         return peekKw(k, Kw::Function) || peekKw(k, Kw::Sub);
     }
 
-    // typename ::= name ['(' ')']
+    // typename ::= name ['(' {','} ')']
     ATypeName typeName(bool allowArray = true) {
         ATypeName t;
         t.line = line();
@@ -173,9 +173,10 @@ private:
         } else {
             fail("a type name");
         }
-        if (allowArray && at(Tok::LParen) && peek().type == Tok::RParen) {
+        if (allowArray && at(Tok::LParen) && (peek().type == Tok::RParen || peek().type == Tok::Comma)) {
             advance();
-            advance();
+            while (accept(Tok::Comma)) ++t.dims;
+            expect(Tok::RParen, "')'");
             t.array = true;
         }
         return t;
@@ -270,21 +271,22 @@ private:
         return f;
     }
 
-    // param ::= {ByVal | ByRef | Optional} name ['(' ')'] As typename ['=' constant]
+    // param ::= {ByVal | ByRef | Optional} name ['(' {','} ')'] As typename ['=' constant]
     AParam param() {
         AParam p;
         for (bool byVal = false; paramOption(cur(), peek(), p, byVal);) advance();
         p.line = line();
         p.name = name(&p.spelling);
-        bool arr = false;
-        if (at(Tok::LParen) && peek().type == Tok::RParen) {
+        int dims = 0;
+        if (at(Tok::LParen) && (peek().type == Tok::RParen || peek().type == Tok::Comma)) {
             advance();
-            advance();
-            arr = true;
+            for (dims = 1; accept(Tok::Comma);) ++dims;
+            expect(Tok::RParen, "')'");
         }
         expectKw(Kw::As);
         p.type = typeName();
-        p.type.array = p.type.array || arr;
+        if (dims) p.type.dims = dims;
+        p.type.array = p.type.array || dims != 0;
         if (accept(Tok::Eq)) p.value = expr();
         return p;
     }
@@ -328,8 +330,9 @@ private:
     StmtPtr statement(bool inLine) {
         if (cur().type == Tok::Keyword) {
             switch (cur().kw) {
-                case Kw::Dim: case Kw::Var: {
+                case Kw::Dim: case Kw::Var: case Kw::Static: {
                     auto s = make(SK::Dim);
+                    s->isStatic = isKw(Kw::Static);
                     advance();
                     s->vars = dimVars();
                     return finish(std::move(s), inLine);
@@ -442,8 +445,9 @@ private:
                 v.name = name(&v.spelling);
                 if (accept(Tok::LParen)) {
                     v.isArray = true;
-                    if (!at(Tok::RParen)) v.bound = expr();
-                    if (at(Tok::Comma)) compileError(line(), err::Syntax, "arrays have one dimension");
+                    if (!at(Tok::RParen) && !at(Tok::Comma)) v.bound = expr();
+                    for (; accept(Tok::Comma); ++v.dims)
+                        if (v.bound) v.bounds.push_back(expr());
                     expect(Tok::RParen, "')'");
                 }
                 all.push_back(std::move(v));
@@ -494,14 +498,15 @@ private:
         return s;
     }
 
-    // redimstmt ::= ReDim place '(' expr ')'
+    // redimstmt ::= ReDim place '(' expr {',' expr} ')'
     [[gnu::noinline]] StmtPtr redimStmt() {
         auto s = make(SK::ReDim);
         expectKw(Kw::ReDim);
         ExprPtr target = postfix();
-        if (target->kind != EK::Name || !target->parens || target->args.size() != 1)
+        if (target->kind != EK::Name || !target->parens || target->args.empty())
             compileError(s->line, err::Syntax, "ReDim needs an array and one new upper bound");
         s->value = std::move(target->args[0]);
+        for (size_t i = 1; i < target->args.size(); ++i) s->conds.push_back(std::move(target->args[i]));
         target->args.clear();
         target->parens = false;
         s->target = std::move(target);
@@ -573,19 +578,23 @@ private:
         endOfStatement();
     }
 
-    // forstmt ::= For name [As typename] '=' expr (To|DownTo) expr [Step expr] NL block Next [name]
+    // forstmt ::= For (name [As typename] '=' expr (To|DownTo) expr [Step expr] | Each name [As typename] In expr)
+    //             NL block Next [name]
     [[gnu::noinline]] StmtPtr forStmt() {
         auto s = make(SK::For);
         expectKw(Kw::For);
-        if (isKw(Kw::Each)) compileError(s->line, err::Syntax, "For Each is not supported");
+        s->each = acceptKw(Kw::Each);
         s->name = name(&s->spelling);
         if (acceptKw(Kw::As)) s->varType = typeName();
-        expect(Tok::Eq, "'='");
+        if (s->each) expectKw(Kw::In);
+        else expect(Tok::Eq, "'='");
         s->value = expr();
-        if (acceptKw(Kw::DownTo)) s->downTo = true;
-        else expectKw(Kw::To);
-        s->limit = expr();
-        if (acceptKw(Kw::Step)) s->step = expr();
+        if (!s->each) {
+            if (acceptKw(Kw::DownTo)) s->downTo = true;
+            else expectKw(Kw::To);
+            s->limit = expr();
+            if (acceptKw(Kw::Step)) s->step = expr();
+        }
         endOfStatement();
         s->body = block(1);
         if (!isKw(Kw::Next)) {

@@ -14,12 +14,18 @@ namespace script {
 
 namespace {
 constexpr int kMaxReleaseDepth = 48;  // deeper chains of dying objects are finished iteratively
+
+// Out of line, so that telling the two kinds of array apart costs the other kinds nothing.
+[[gnu::noinline]] void destroyArray(ArrObj* a) noexcept {
+    if (a->rank > 1) delete static_cast<GridObj*>(a);
+    else delete a;
+}
 }
 
 void destroyCounted(VKind kind, RcBase* r) noexcept {
     switch (kind) {
         case VKind::Str: delete static_cast<StrObj*>(r); break;
-        case VKind::Arr: delete static_cast<ArrObj*>(r); break;
+        case VKind::Arr: destroyArray(static_cast<ArrObj*>(r)); break;
         case VKind::Box: delete static_cast<BoxObj*>(r); break;
         case VKind::Obj: {
             Object* o = static_cast<Object*>(r);
@@ -57,7 +63,7 @@ std::string typeName(const Type& t) {
         case TypeKind::Variant: n = "Variant"; break;
         default: n = sizedTypeName(t.kind); break;
     }
-    return t.array ? n + "()" : n;
+    return t.array ? n + "(" + std::string(size_t(t.rank) - 1, ',') + ")" : n;
 }
 
 Runtime::Runtime() : stack(new Value[kStackSlots]) {
@@ -239,6 +245,24 @@ Value invoke(Runtime& rt, const Function& fn, Value* base) {
     return std::move(f.result);
 }
 
+namespace {
+
+// A fresh array of several dimensions for a property.
+Value newGridField(const FieldInfo& fi) {
+    auto* g = new GridObj(fi.type.rank);
+    Value v = Value::adopt(VKind::Arr, g);  // owned before the elements: filling may fail
+    g->fill = defaultValue(fi.type.element());
+    size_t total = 1;
+    for (int32_t ub : fi.bounds) {
+        g->extents.push_back(ub + 1);
+        total *= size_t(ub + 1);
+    }
+    g->items.assign(total, g->fill);
+    return v;
+}
+
+}  // namespace
+
 Value Runtime::newObject(ClassInfo* cls) {
     size_t n = cls->fields.size();
     void* mem = allocate(n);
@@ -268,6 +292,10 @@ Value Runtime::newObject(ClassInfo* cls) {
         for (size_t i = 0; i < n; ++i) {
             const FieldInfo& fi = cls->fields[i];
             if (!fi.type.array) continue;
+            if (fi.type.rank > 1) {
+                fv[i] = newGridField(fi);
+                continue;
+            }
             auto* a = new ArrObj();
             fv[i] = Value::adopt(VKind::Arr, a);  // owned before the elements: filling may fail
             a->fill = defaultValue(fi.type.element());

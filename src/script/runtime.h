@@ -115,6 +115,7 @@ struct FieldInfo {
     int line = 0;
     Value init;
     int32_t arrayBound = -1;  // for array fields: a fresh array of this upper bound per object
+    std::vector<int32_t> bounds;  // for array fields of several dimensions: every upper bound
 };
 
 struct ClassInfo {

@@ -36,13 +36,14 @@ struct Type {
     TypeKind kind = TypeKind::Void;
     bool array = false;
     ClassInfo* cls = nullptr;  // for Object
+    uint8_t rank = 1;          // an array's dimensions
 
     static Type of(TypeKind k) { return Type{k, false, nullptr}; }
     static Type object(ClassInfo* c) { return Type{TypeKind::Object, false, c}; }
     Type element() const { return Type{kind, false, cls}; }
     Type arrayOf() const { return Type{kind, true, cls}; }
     bool operator==(const Type& o) const {
-        return kind == o.kind && array == o.array && cls == o.cls;
+        return kind == o.kind && array == o.array && cls == o.cls && rank == o.rank;
     }
     bool operator!=(const Type& o) const { return !(*this == o); }
     bool is(TypeKind k) const { return !array && kind == k; }
@@ -157,12 +158,24 @@ struct Value {
 };
 
 struct ArrObj : RcBase {
+    int32_t rank = 1;  // more than one: a GridObj (this sits in the room after the count)
     std::vector<Value, runwatch::CountedAllocator<Value>> items;
     Value fill;  // the element type's default value
     ArrObj() { runwatch::charge(sizeof(ArrObj) + runwatch::kBlockOverhead); }
     ~ArrObj() { runwatch::refund(sizeof(ArrObj) + runwatch::kBlockOverhead); }
     ArrObj(const ArrObj&) = delete;
     ArrObj& operator=(const ArrObj&) = delete;
+};
+
+// An array of several dimensions: the elements in one row-major run (the last index varies
+// fastest), and the count of elements along each dimension.
+struct GridObj final : ArrObj {
+    std::vector<int32_t, runwatch::CountedAllocator<int32_t>> extents;
+    explicit GridObj(int32_t dims) {
+        runwatch::charge(sizeof(GridObj) - sizeof(ArrObj));
+        rank = dims;
+    }
+    ~GridObj() { runwatch::refund(sizeof(GridObj) - sizeof(ArrObj)); }
 };
 
 struct Object : RcBase {
