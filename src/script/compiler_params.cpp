@@ -109,11 +109,13 @@ CE Compiler::refCall(const Candidate& k, CE* self, ClassInfo* construct, std::ve
                 case Place::Global: a.kind = K::Global; break;
                 case Place::Field: a.kind = K::Field; break;
                 case Place::Index: a.kind = K::Index; break;
+                case Place::Grid: a.kind = K::Grid; break;
                 case Place::Host: a.kind = K::Host; break;
             }
             a.slot = p.slot;
             a.value = std::move(p.object);
             a.index = std::move(p.index);
+            a.indices = std::move(p.indices);
             a.host = p.host;
         }
         node->args.push_back(std::move(a));

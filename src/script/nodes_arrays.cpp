@@ -20,7 +20,8 @@ GridObj* needGrid(const Value& v, size_t rank) {
 // The indices, evaluated in order.
 struct Indices {
     int32_t v[kMaxDims];
-    size_t n;
+    size_t n = 0;
+    Indices() = default;
     Indices(Frame& f, std::vector<ENodePtr>& nodes) : n(nodes.size()) {
         for (size_t k = 0; k < n; ++k) v[k] = nodes[k]->eval(f).i;
     }
@@ -39,6 +40,17 @@ Value& at(const Value& array, const Indices& idx) {
     }
     return g->items[flat];
 }
+
+}  // namespace
+
+Value& gridElement(const Value& array, const int32_t* indices, size_t n) {
+    Indices idx;
+    idx.n = n;
+    for (size_t k = 0; k < n; ++k) idx.v[k] = indices[k];
+    return at(array, idx);
+}
+
+namespace {
 
 // The upper bounds, evaluated in order.
 std::vector<int32_t> boundsOf(Frame& f, std::vector<ENodePtr>& bounds, size_t rank) {

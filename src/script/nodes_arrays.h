@@ -13,6 +13,10 @@ constexpr int kMaxDims = 32;  // dimensions of one array
 // array does not have OutOfBoundsException.
 int32_t upperBound(const Value& array, int32_t dimension);
 
+// The element of `array` (of `n` dimensions) at these indices, each checked against its own
+// dimension; Nil raises NilObjectException.
+Value& gridElement(const Value& array, const int32_t* indices, size_t n);
+
 // An element of an array of several dimensions: the indices evaluated in order, then the array
 // checked for Nil and each index against its own dimension.
 struct GridIndexNode final : ENode {

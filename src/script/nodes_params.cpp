@@ -2,6 +2,8 @@
 
 #include "script/nodes_params.h"
 
+#include "script/nodes_arrays.h"
+
 namespace script {
 
 namespace {
@@ -11,6 +13,7 @@ namespace {
 struct Held {
     Value in;
     int32_t index = 0;
+    std::vector<int32_t> indices;  // of an element of several dimensions
 };
 
 Value readPlace(Frame& f, RefCallNode::Arg& a, Held& h) {
@@ -25,6 +28,10 @@ Value readPlace(Frame& f, RefCallNode::Arg& a, Held& h) {
             h.in = a.value->eval(f);
             h.index = a.index->eval(f).i;
             return element(h.in, h.index);
+        case K::Grid:
+            h.in = a.value->eval(f);
+            for (const ENodePtr& i : a.indices) h.indices.push_back(i->eval(f).i);
+            return gridElement(h.in, h.indices.data(), h.indices.size());
         case K::Host: return a.host->get(*f.rt->host);
         case K::Value: break;
     }
@@ -38,6 +45,7 @@ void writePlace(Frame& f, const RefCallNode::Arg& a, Held& h, const Value& v) {
         case K::Global: f.rt->globals[size_t(a.slot)] = v; break;
         case K::Field: h.in.obj()->fields()[a.slot] = v; break;
         case K::Index: element(h.in, h.index) = v; break;  // checked again: the callee may have resized it
+        case K::Grid: gridElement(h.in, h.indices.data(), h.indices.size()) = v; break;
         case K::Host:
             f.rt->beforeHostWrite(a.host);
             a.host->set(*f.rt->host, v);
