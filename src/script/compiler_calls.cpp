@@ -269,7 +269,9 @@ CE Compiler::indexed(CE arr, CE idx, AExpr& e) {
     if (array.kind == Form::Kind::Global &&
         (ik == Form::Kind::Const || ik == Form::Kind::Local || ik == Form::Kind::Global))
         node->global = array.slot;
+    const bool global = node->global >= 0;
     out.n = std::move(node);
+    if (global) setForm(out, Form::Kind::GlobalElement, array.slot);
     return out;
 }
 

@@ -21,7 +21,7 @@
 namespace script {
 
 struct ClassInfo;
-struct Runtime;
+class Runtime;
 
 // Variant holds an opaque value of the host's that the script can keep and hand back, not use.
 enum class TypeKind : uint8_t { Void, Nil, Integer, Double, Boolean, String, Object, Variant };

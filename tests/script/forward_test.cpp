@@ -101,6 +101,19 @@ TEST(Forward, ShortCallsBehaveExactlyAsFramedCalls) {
          "  Function Twice() As BigFloat\r    Return New BigFloat(SC_BFOperatorAdd(Me.Id, Id), 0)\r  End Function\rEnd Class\r"
          "Show(x(0))\rDim t As BigFloat = FromInt(3)\rDim b As Box = New Box(t.GetID)\rf(0) = Plus(x(0), b.Twice)\rf(1) = FromInt(-2) - x(1)",
          {1.25, 0.5}, false},
+        // Operands read where they are held (locals, module variables and arrays, properties of
+        // Me), and beside them ones that a later operand changes: those are read before it.
+        {"operands in place",
+         "Dim g As BigFloat = x(0) * 2\rDim k As Integer = 1\r"
+         "Function Bump() As BigFloat\r  g = x(1) + 5\r  k = 0\r  Return x(1)\rEnd Function\r"
+         "Class Pair\r  Dim p As BigFloat\r  Dim q As BigFloat\r"
+         "  Function Mix(r As BigFloat) As BigFloat\r    Dim s As BigFloat = p * q + r * p - q / r\r"
+         "    Return s * r + p ^ 2 - 3 * q\r  End Function\rEnd Class\r"
+         "Dim t As BigFloat = g\rDim pr As Pair = New Pair\rpr.p = x(1)\rpr.q = g\r"
+         "f(0) = g * g + g * x(k) + x(k) * g - g * Bump() + x(k) * x(k) - g\r"
+         "f(1) = t - 3 * x(k) + x(0) / t + pr.Mix(t) + x(1 - k) - x(k) * Bump()",
+         {1.5, 2.5}, false},
+        {"nil operand in place", "Dim b As BigFloat\rf(0) = x(0) + 1\rf(1) = b - x(0)", {1, 2}, true},
         {"nil right operand", "Dim b As BigFloat\rf(0) = x(0) + b", {1}, true},
         {"nil left operand", "Dim b As BigFloat\rf(0) = b * x(0)", {1}, true},
         {"nil function argument", "Dim b As BigFloat\rf(0) = Sin(b)", {1}, true},
