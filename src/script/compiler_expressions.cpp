@@ -278,14 +278,14 @@ bool isPlace(Form::Kind k) {
 
 }  // namespace
 
-// An operand that is a place is lent to a forwarding operator method rather than copied, when
-// nothing evaluated after it can change that place: the left one when the right one is a place
-// or a constant, the right one always (the host call follows it).
+// An operand that is a place or a constant is lent to a forwarding operator method rather than
+// copied, when nothing evaluated after it can change that place: the left one when the right one
+// is a place or a constant too, the right one always (the host call follows it).
 ENodePtr Compiler::operatorCallNode(const Function* fn, ENodePtr l, Form::Kind lk, ENodePtr r, Form::Kind rk,
                                     bool selfIsRight) {
     auto node = std::make_unique<OperatorCallNode>(fn, std::move(l), std::move(r), selfIsRight);
-    node->lendRight = isPlace(rk);
-    node->lendLeft = isPlace(lk) && (node->lendRight || rk == Form::Kind::Const);
+    node->lendRight = isPlace(rk) || rk == Form::Kind::Const;
+    node->lendLeft = (isPlace(lk) || lk == Form::Kind::Const) && node->lendRight;
     return node;
 }
 

@@ -41,6 +41,7 @@ struct ConstNode final : ENode {
     Value v;
     explicit ConstNode(Value x) : v(std::move(x)) {}
     Value eval(Frame&) override { return v; }
+    const Value* place(Frame&) override { return &v; }
 };
 struct LocalNode final : ENode {
     int slot;
@@ -75,19 +76,21 @@ struct IndexNode final : ENode {
     // The array held by this global, and an index that cannot change it: the element is read
     // without taking a reference to the array.
     int global = -1;
+    // The index when it is a constant (and `index` its ConstNode).
+    bool fixed = false;
+    int32_t fixedIndex = 0;
     IndexNode(ENodePtr a, ENodePtr i) : array(std::move(a)), index(std::move(i)) {}
     Value eval(Frame& f) override {
-        if (global >= 0) {
-            int32_t i = index->eval(f).i;
-            return element(f.rt->global(size_t(global)), i);
-        }
+        if (global >= 0) return *globalElement(f);
         Value a = array->eval(f);
         int32_t i = index->eval(f).i;
         return element(a, i);
     }
-    const Value* place(Frame& f) override {
-        if (global < 0) return nullptr;
-        int32_t i = index->eval(f).i;
+    const Value* place(Frame& f) override { return global >= 0 ? globalElement(f) : nullptr; }
+
+private:
+    Value* globalElement(Frame& f) {
+        int32_t i = fixed ? fixedIndex : index->eval(f).i;
         return &element(f.rt->global(size_t(global)), i);
     }
 };
