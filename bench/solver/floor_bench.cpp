@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/hand_equations.h"
 #include "mpfr_newton.h"
@@ -161,15 +162,18 @@ void BM_IterateHand(benchmark::State& st, int32_t n, int32_t digits) {
     st.counters["steps"] = static_cast<double>(runs / (2 * n + 1));
 }
 
-void BM_IterateFloor(benchmark::State& st, int32_t n, int32_t digits) {
+// Times the floor's Newton from `start` (decimal texts) with the equations `make(bits)` builds.
+template <class Make>
+void timeFloorIterate(benchmark::State& st, int32_t n, int32_t digits, const std::vector<std::string>& start,
+                      Make make) {
     const mpfr_prec_t working = workingBitsFor(digits);
     int64_t steps = 0;
     for (auto _ : st) {
         st.PauseTiming();
         floor_mpfr::Newton newton(n, working, working + kGuardBits);
-        const floor_mpfr::Equations equations = bratuOnMpfr(n, working + kGuardBits);
+        const floor_mpfr::Equations equations = make(working + kGuardBits);
         for (int32_t i = 0; i < n; ++i)
-            mpfr_set_str(newton.x[i], ".1", 10, MPFR_RNDN);
+            mpfr_set_str(newton.x[i], start[static_cast<size_t>(i)].c_str(), 10, MPFR_RNDN);
         st.ResumeTiming();
         steps = newton.iterate(maxIterationsFor(digits), kRelativeStep, equations);
         st.PauseTiming();
@@ -180,6 +184,11 @@ void BM_IterateFloor(benchmark::State& st, int32_t n, int32_t digits) {
         st.ResumeTiming();
     }
     st.counters["steps"] = static_cast<double>(steps);
+}
+
+void BM_IterateFloor(benchmark::State& st, int32_t n, int32_t digits) {
+    timeFloorIterate(st, n, digits, std::vector<std::string>(static_cast<size_t>(n), ".1"),
+                     [n](mpfr_prec_t bits) { return bratuOnMpfr(n, bits); });
 }
 
 // The sample equations (solver_cases.tsv) from their starting point, as the script and on MPFR.
@@ -201,24 +210,7 @@ void BM_IterateSampleScript(benchmark::State& st, int32_t digits) {
 
 void BM_IterateSampleFloor(benchmark::State& st, int32_t digits) {
     const SolverCase& c = sampleCase();
-    const mpfr_prec_t working = workingBitsFor(digits);
-    int64_t steps = 0;
-    for (auto _ : st) {
-        st.PauseTiming();
-        floor_mpfr::Newton newton(c.n, working, working + kGuardBits);
-        const floor_mpfr::Equations equations = sampleOnMpfr(working + kGuardBits);
-        for (int32_t i = 0; i < c.n; ++i)
-            mpfr_set_str(newton.x[i], c.x0[static_cast<size_t>(i)].c_str(), 10, MPFR_RNDN);
-        st.ResumeTiming();
-        steps = newton.iterate(maxIterationsFor(digits), kRelativeStep, equations);
-        st.PauseTiming();
-        if (steps < 0) {
-            st.SkipWithError("the floor's iteration failed");
-            break;
-        }
-        st.ResumeTiming();
-    }
-    st.counters["steps"] = static_cast<double>(steps);
+    timeFloorIterate(st, c.n, digits, c.x0, sampleOnMpfr);
 }
 
 // The Jacobian of the system at the start point: -2 + exp(.1) / (n+1)^2 on the diagonal, 1 beside

@@ -324,13 +324,21 @@ struct UnaryNode final : ENode {
 
 // A call's argument values when no frame is built for them; released in slot order, like a frame.
 struct ArgPack {
-    Value v[4];
+    union {
+        Value v[4];  // the first n made, each in place
+    };
     int n = 0;
-    ArgPack() = default;
+    ArgPack() {}
     ArgPack(const ArgPack&) = delete;
     ArgPack& operator=(const ArgPack&) = delete;
     ~ArgPack() {
-        for (int i = 0; i < n; ++i) v[i].release();
+        for (int i = 0; i < n; ++i) v[i].~Value();
+    }
+    // The next slot's value, made from `x` where it goes.
+    template <class Make>
+    void add(Make&& x) {
+        new (&v[n]) Value(std::forward<Make>(x));
+        ++n;
     }
 };
 
@@ -358,9 +366,7 @@ inline Value runForward(Runtime& rt, const Forward& fw, In in) {
                 break;
             }
             case Forward::Kind::SlotToDouble:
-                a.v[i].raw = 0;
-                a.v[i].k = VKind::Dbl;
-                a.v[i].d = double(in(g.slot).i);
+                new (&a.v[i]) Value(Value::fromDouble(double(in(g.slot).i)));
                 continue;
             default: v = &g.constant; break;
         }
@@ -396,17 +402,14 @@ struct CallNode final : ENode {
             ArgPack in;
             if (fn->owner) {
                 if (self) {
-                    in.v[0] = self->eval(f);
-                    in.n = 1;
+                    in.add(self->eval(f));
                     if (!in.v[0].raw) throwNilCall(*fn);
                 } else {
-                    in.v[0] = f.base[0];
-                    in.n = 1;
+                    in.add(f.base[0]);
                 }
             }
             for (auto& a : args) {
-                in.v[in.n] = a->eval(f);
-                ++in.n;
+                in.add(a->eval(f));
             }
             return runForward(rt, *fn->forward, slotsAt(in.v));
         }
@@ -434,8 +437,7 @@ struct CallNode final : ENode {
         }
         if (fn->forward) {
             ArgPack in;
-            in.v[0] = std::move(s);
-            in.n = 1;
+            in.add(std::move(s));
             if (!in.v[0].raw) throwNilCall(*fn);
             return runForward(rt, *fn->forward, slotsAt(in.v));
         }

@@ -319,8 +319,7 @@ void Runtime::runDestructor(Object* o) noexcept {
         if (d.forward) {
             ArgPack in;
             ++o->rc;
-            in.v[0] = Value::adopt(VKind::Obj, o);
-            in.n = 1;
+            in.add(Value::adopt(VKind::Obj, o));
             runForward(*this, *d.forward, slotsAt(in.v));
             return;
         }
