@@ -467,9 +467,7 @@ struct OperatorCallNode final : ENode {
             Value b = right->eval(f);
             return lent(f, *fw, a, b);
         }
-        CallFrame frame(*f.rt, fn->frameSize);
-        Value a = left->eval(f);
-        return call(f, frame, a);
+        return framed(f);
     }
     ENodePtr* leftOperand() override { return &left; }
     // The left operand already known: as eval, except that the frame is checked after it.
@@ -502,6 +500,11 @@ private:
         const Value& other = selfIsRight && !ordered ? a : b;
         if (!me.raw) throwNilCall(*fn);
         return runForward(*f.rt, fw, [&](int slot) -> const Value& { return slot ? other : me; });
+    }
+    [[gnu::noinline]] Value framed(Frame& f) {
+        CallFrame frame(*f.rt, fn->frameSize);
+        Value a = left->eval(f);
+        return call(f, frame, a);
     }
     Value call(Frame& f, CallFrame& frame, Value& a) {
         Value b = right->eval(f);

@@ -246,15 +246,20 @@ Value Runtime::newObjectWithArrays(ClassInfo* cls) {
 }
 
 void Runtime::endQuickly(Object* o) noexcept {
-    const Function* d = o->destructed ? nullptr : o->cls->destructor;  // ran already at the end of a run
-    o->destructed = true;
-    if (d) {
+    const ClassInfo& c = *o->cls;
+    if (c.destructor && !o->destructed) {  // not when it ran already at the end of a run
         try {
-            // This Destructor only reads properties of `me` (slot 0) and constants, so `me` is
-            // lent to it uncounted: the object can reach neither the host nor the script.
-            Value me;
-            me.r = o;
-            runForward(*this, *d->forward, slotsAt(&me));
+            if (c.endHost) {
+                Value arg;  // the property, a number: copied as it is
+                std::memcpy(static_cast<void*>(&arg), &o->fields()[c.endField], sizeof(Value));
+                c.endHost->call(*host_, &arg);
+            } else {
+                // This Destructor only reads properties of `me` (slot 0) and constants, so `me` is
+                // lent to it uncounted: the object can reach neither the host nor the script.
+                Value me;
+                me.r = o;
+                runForward(*this, *c.destructor->forward, slotsAt(&me));
+            }
         } catch (...) {
             if (std::uncaught_exceptions() == 0) setPending(std::current_exception());
         }

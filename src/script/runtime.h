@@ -125,6 +125,9 @@ struct ClassInfo {
     // Every property is a number or a Boolean and the Destructor, if any, only hands some of them
     // to the host: such an object ends in one step, with nothing it could set off or revive.
     bool quickEnd = false;
+    // Such a Destructor that hands one property to one host method: the method and the property.
+    const HostMethod* endHost = nullptr;
+    int endField = -1;
 };
 
 constexpr int kMaxCallDepth = 2000;
