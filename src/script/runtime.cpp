@@ -16,6 +16,35 @@ namespace {
 constexpr int kMaxReleaseDepth = 48;  // deeper chains of dying objects are finished iteratively
 }
 
+namespace {
+
+// Freed array blocks of this thread, reused before asking the allocator. Plain data with no
+// destructor, so that arrays let go while the thread's other objects are destroyed still find it;
+// the few blocks it holds when the thread ends are not returned.
+struct ArrayBlocks {
+    static constexpr int kKept = 16;
+    void* blocks[kKept];
+    int count;
+};
+constinit thread_local ArrayBlocks arrayBlocks{};
+
+}  // namespace
+
+void* ArrObj::operator new(size_t bytes) {
+    ArrayBlocks& kept = arrayBlocks;
+    if (kPoolBlocks && kept.count) return kept.blocks[--kept.count];
+    return ::operator new(bytes);
+}
+
+void ArrObj::operator delete(void* block) noexcept {
+    ArrayBlocks& kept = arrayBlocks;
+    if (kPoolBlocks && kept.count < ArrayBlocks::kKept) {
+        kept.blocks[kept.count++] = block;
+        return;
+    }
+    ::operator delete(block);
+}
+
 void destroyCounted(VKind kind, RcBase* r) noexcept {
     switch (kind) {
         case VKind::Str: delete static_cast<StrObj*>(r); break;

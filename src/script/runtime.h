@@ -130,6 +130,19 @@ struct ClassInfo {
     int endField = -1;
 };
 
+// Freed blocks are kept for reuse, except under AddressSanitizer, which should see every block.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolBlocks = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPoolBlocks = false;
+#else
+constexpr bool kPoolBlocks = true;
+#endif
+#else
+constexpr bool kPoolBlocks = true;
+#endif
+
 constexpr int kMaxCallDepth = 2000;
 constexpr size_t kStackSlots = 1 << 16;
 constexpr size_t kMaxArrayLength = size_t(1) << 24;
@@ -264,7 +277,7 @@ private:
     }
     void* allocate(size_t nfields) {
         runwatch::charge(blockBytes(nfields));  // refunded by deallocate
-        if (kPoolObjects && nfields <= kPooledFields && free_[nfields]) {
+        if (kPoolBlocks && nfields <= kPooledFields && free_[nfields]) {
             FreeBlock* b = free_[nfields];
             free_[nfields] = b->next;
             --freeCount_[nfields];
@@ -274,7 +287,7 @@ private:
     }
     void deallocate(void* block, size_t nfields) noexcept {
         runwatch::refund(blockBytes(nfields));
-        if (kPoolObjects && nfields <= kPooledFields && freeCount_[nfields] < kPoolDepth) {
+        if (kPoolBlocks && nfields <= kPooledFields && freeCount_[nfields] < kPoolDepth) {
             free_[nfields] = new (block) FreeBlock{free_[nfields]};
             ++freeCount_[nfields];
             return;
@@ -282,17 +295,6 @@ private:
         ::operator delete(block);
     }
     void* newBlock(size_t nfields);
-#if defined(__SANITIZE_ADDRESS__)
-    static constexpr bool kPoolObjects = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    static constexpr bool kPoolObjects = false;
-#else
-    static constexpr bool kPoolObjects = true;
-#endif
-#else
-    static constexpr bool kPoolObjects = true;
-#endif
 
     std::unique_ptr<Value[]> stack_;
     Value* top_ = nullptr;

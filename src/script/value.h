@@ -155,6 +155,10 @@ struct ArrObj : RcBase {
     ~ArrObj() { runwatch::refund(sizeof(ArrObj) + runwatch::kBlockOverhead); }
     ArrObj(const ArrObj&) = delete;
     ArrObj& operator=(const ArrObj&) = delete;
+    // Arrays are made and let go at every run (the library's module arrays): a few freed blocks
+    // are kept per thread and reused (see runtime.cpp).
+    static void* operator new(size_t bytes);
+    static void operator delete(void* block) noexcept;
 };
 
 struct Object : RcBase {
