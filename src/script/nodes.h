@@ -455,17 +455,15 @@ struct OperatorCallNode final : ENode {
     const Function* fn;
     ENodePtr left, right;
     bool selfIsRight;
-    bool lendLeft = false, lendRight = false;
+    bool lendLeft = false, lendRight = false;  // lendLeft only with lendRight
     OperatorCallNode(const Function* f, ENodePtr l, ENodePtr r, bool sr)
         : fn(f), left(std::move(l)), right(std::move(r)), selfIsRight(sr) {}
     ~OperatorCallNode() override;  // defined in nodes.cpp: its code is made there, not where it is built
     Value eval(Frame& f) override {
         if (const Forward* fw = fn->forward.get()) {
             if (!lendLeft) return forward(f, *fw, left->eval(f));
-            const Value& a = *left->place(f);
-            if (lendRight) return lent(f, *fw, a, *right->place(f));
-            Value b = right->eval(f);
-            return lent(f, *fw, a, b);
+            const Value& a = *left->place(f);  // then the right one, lent too
+            return lent(f, *fw, a, *right->place(f));
         }
         return framed(f);
     }
