@@ -39,10 +39,11 @@ def ratio(t, a, b):
 
 for path in sys.argv[1:]:
     times, steps = load(path)
+    w = max([9] + [len(system) for _, system in times])  # the width of the system column
     print(path)
-    print(f"{'digits':>6} {'system':<9} {'script ms':>10} {'floor ms':>9} {'script/':>7} {'hand/':>6} "
+    print(f"{'digits':>6} {'system':<{w}} {'script ms':>10} {'floor ms':>9} {'script/':>7} {'hand/':>6} "
           f"{'matInv ms':>9} {'floor ms':>8} {'ours/':>6} {'share':>6}")
-    print(f"{'':>6} {'':<9} {'':>10} {'':>9} {'floor':>7} {'floor':>6} {'':>9} {'':>8} {'floor':>6} {'':>6}")
+    print(f"{'':>6} {'':<{w}} {'':>10} {'':>9} {'floor':>7} {'floor':>6} {'':>9} {'':>8} {'floor':>6} {'':>6}")
     for (digits, system), t in sorted(times.items()):
         script = t.get(("Iterate", "Script"))
         floor = t.get(("Iterate", "Floor"))
@@ -50,7 +51,7 @@ for path in sys.argv[1:]:
         share = (f"{steps[(digits, system)] * ours / script:6.0%}"
                  if script and ours and (digits, system) in steps else f"{'-':>6}")
         fmt = lambda v, w: f"{v:{w}.2f}" if v is not None else f"{'-':>{w}}"
-        print(f"{digits:>6} {system:<9} {fmt(script, 10)} {fmt(floor, 9)} "
+        print(f"{digits:>6} {system:<{w}} {fmt(script, 10)} {fmt(floor, 9)} "
               f"{ratio(t, ('Iterate', 'Script'), ('Iterate', 'Floor')):>7} "
               f"{ratio(t, ('Iterate', 'Hand'), ('Iterate', 'Floor')):>6} "
               f"{fmt(ours, 9)} {fmt(t.get(('MatInv', 'Floor')), 8)} "

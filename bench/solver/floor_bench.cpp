@@ -6,6 +6,7 @@
 // equations as a script through the engine, context and script library), "Hand" the same iterate
 // with the equations written in C++ on BigFloat, "Floor" the MPFR version. MatInv times one
 // inversion of the system's Jacobian at the start point, ours on BigFloat beside the floor's.
+// The sample equations (three polynomials) are timed the same way, Script beside Floor.
 // The floor computes exp with Arb as the big-number component does, so that both sides spend the
 // same on the equations and take the same steps.
 //
@@ -19,9 +20,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/hand_equations.h"
 #include "mpfr_newton.h"
+#include "solver_cases.h"
 #include "timed_script_iterate.h"
 #include "solver/matinv.h"
 
@@ -113,6 +116,35 @@ floor_mpfr::Equations bratuOnMpfr(int32_t n, mpfr_prec_t bits) {
     };
 }
 
+// The sample equations on MPFR, in place, operation for operation as the script library performs
+// them (an Integer operand goes in as a Double, x^k with an Integer k as an integer power).
+floor_mpfr::Equations sampleOnMpfr(mpfr_prec_t bits) {
+    auto t = std::make_shared<floor_mpfr::Values>(2, bits);
+    return [t](floor_mpfr::Values& x, floor_mpfr::Values& f) {
+        mpfr_ptr a = (*t)[0], b = (*t)[1];
+        // f(i) = x(i)^3 +- k * x(j)^2 - m * x(l) - d, in the order the script evaluates it
+        auto equation = [&](mpfr_ptr out, int cube, int square, double k, bool plus, int linear, double m,
+                            bool linearPlus, double d) {
+            mpfr_pow_si(a, x[cube], 3, MPFR_RNDN);
+            mpfr_pow_si(b, x[square], 2, MPFR_RNDN);
+            mpfr_mul_d(b, b, k, MPFR_RNDN);
+            if (plus)
+                mpfr_add(a, a, b, MPFR_RNDN);
+            else
+                mpfr_sub(a, a, b, MPFR_RNDN);
+            mpfr_mul_d(b, x[linear], m, MPFR_RNDN);
+            if (linearPlus)
+                mpfr_add(a, a, b, MPFR_RNDN);
+            else
+                mpfr_sub(a, a, b, MPFR_RNDN);
+            mpfr_sub_d(out, a, d, MPFR_RNDN);
+        };
+        equation(f[0], 0, 1, 2.0, false, 2, 3.0, true, 2.0);    // x(0)^3 - 2*x(1)^2 + 3*x(2) - 2
+        equation(f[1], 1, 2, 4.0, true, 0, 7.0, false, 23.0);   // x(1)^3 + 4*x(2)^2 - 7*x(0) - 23
+        equation(f[2], 2, 0, 3.0, false, 1, 8.0, false, 76.0);  // x(2)^3 - 3*x(0)^2 - 8*x(1) - 76
+    };
+}
+
 // Bits of the working precision and of values, as the big-number component derives them.
 mpfr_prec_t workingBitsFor(int32_t digits) {
     constexpr unsigned long long kLog2Ten = 14267572565ULL;  // ceil(log2(10) * 2^32)
@@ -130,15 +162,18 @@ void BM_IterateHand(benchmark::State& st, int32_t n, int32_t digits) {
     st.counters["steps"] = static_cast<double>(runs / (2 * n + 1));
 }
 
-void BM_IterateFloor(benchmark::State& st, int32_t n, int32_t digits) {
+// Times the floor's Newton from `start` (decimal texts) with the equations `make(bits)` builds.
+template <class Make>
+void timeFloorIterate(benchmark::State& st, int32_t n, int32_t digits, const std::vector<std::string>& start,
+                      Make make) {
     const mpfr_prec_t working = workingBitsFor(digits);
     int64_t steps = 0;
     for (auto _ : st) {
         st.PauseTiming();
         floor_mpfr::Newton newton(n, working, working + kGuardBits);
-        const floor_mpfr::Equations equations = bratuOnMpfr(n, working + kGuardBits);
+        const floor_mpfr::Equations equations = make(working + kGuardBits);
         for (int32_t i = 0; i < n; ++i)
-            mpfr_set_str(newton.x[i], ".1", 10, MPFR_RNDN);
+            mpfr_set_str(newton.x[i], start[static_cast<size_t>(i)].c_str(), 10, MPFR_RNDN);
         st.ResumeTiming();
         steps = newton.iterate(maxIterationsFor(digits), kRelativeStep, equations);
         st.PauseTiming();
@@ -149,6 +184,33 @@ void BM_IterateFloor(benchmark::State& st, int32_t n, int32_t digits) {
         st.ResumeTiming();
     }
     st.counters["steps"] = static_cast<double>(steps);
+}
+
+void BM_IterateFloor(benchmark::State& st, int32_t n, int32_t digits) {
+    timeFloorIterate(st, n, digits, std::vector<std::string>(static_cast<size_t>(n), ".1"),
+                     [n](mpfr_prec_t bits) { return bratuOnMpfr(n, bits); });
+}
+
+// The sample equations (solver_cases.tsv) from their starting point, as the script and on MPFR.
+const SolverCase& sampleCase() {
+    static const SolverCase c = [] {
+        for (const SolverCase& k : solver_cases::load(std::string(ZERIFEX_TESTDATA_DIR) + "/solver_cases.tsv"))
+            if (k.name == "sample_three_equations")
+                return k;
+        return SolverCase();
+    }();
+    return c;
+}
+
+void BM_IterateSampleScript(benchmark::State& st, int32_t digits) {
+    const SolverCase& c = sampleCase();
+    const int64_t runs = bench::timeScriptIterate(st, c.script, c.n, solver_cases::xColumn(c), digits);
+    st.counters["steps"] = static_cast<double>(runs / (2 * c.n + 1));
+}
+
+void BM_IterateSampleFloor(benchmark::State& st, int32_t digits) {
+    const SolverCase& c = sampleCase();
+    timeFloorIterate(st, c.n, digits, c.x0, sampleOnMpfr);
 }
 
 // The Jacobian of the system at the start point: -2 + exp(.1) / (n+1)^2 on the diagonal, 1 beside
@@ -216,6 +278,13 @@ const bool registered = [] {
         benchmark::RegisterBenchmark(("Iterate/Hand" + suffix).c_str(), BM_IterateHand, z.n, z.digits)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("Iterate/Floor" + suffix).c_str(), BM_IterateFloor, z.n, z.digits)
+            ->Unit(benchmark::kMillisecond);
+    }
+    for (int32_t digits : {32, 1000}) {
+        const std::string suffix = "/sample_three_equations/" + std::to_string(digits);
+        benchmark::RegisterBenchmark(("Iterate/Script" + suffix).c_str(), BM_IterateSampleScript, digits)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("Iterate/Floor" + suffix).c_str(), BM_IterateSampleFloor, digits)
             ->Unit(benchmark::kMillisecond);
     }
     return true;

@@ -26,7 +26,14 @@ void Compiler::run(AProgram& ast, const Library* base) {
     while (!pendingDefaults_.empty()) settleDefaults(pendingDefaults_.begin()->first);
     for (auto& fn : prog_.functions)  // needs every getter and setter known
         if (fn.get() != prog_.main) findForward(*fn);  // the main part is never called
-    for (auto& c : prog_.classes) c->quickEnd = endsQuickly(*c);
+    for (auto& c : prog_.classes) {
+        c->quickEnd = endsQuickly(*c);
+        const Forward* fw = c->quickEnd && c->destructor ? c->destructor->forward.get() : nullptr;
+        if (fw && fw->nargs == 1 && fw->args[0].kind == Forward::Kind::SlotField && fw->args[0].slot == 0 && !fw->wrap) {
+            c->endHost = fw->host;
+            c->endField = fw->args[0].field;
+        }
+    }
     settleFields(ast);
     inheritDefaults();
 }

@@ -297,12 +297,18 @@ CE Compiler::indexed(CE arr, CE idx, AExpr& e) {
     out.t = arr.t.element();
     const Form array = formOf(arr);
     const Form::Kind ik = formKind(idx);
+    const bool fixed = ik == Form::Kind::Const && idx.isConst && idx.cv.k == VKind::Int;  // not converted
+    const int32_t fixedIndex = fixed ? idx.cv.i : 0;
     auto node = std::make_unique<IndexNode>(
         std::move(arr.n), coerceStrict(std::move(idx), Type::of(TypeKind::Integer), e.line, err::ArrayBoundsInteger));
     if (array.kind == Form::Kind::Global &&
         (ik == Form::Kind::Const || ik == Form::Kind::Local || ik == Form::Kind::Global))
         node->global = array.slot;
+    node->fixed = fixed;
+    node->fixedIndex = fixedIndex;
+    const bool global = node->global >= 0;
     out.n = std::move(node);
+    if (global) setForm(out, Form::Kind::GlobalElement, array.slot);
     return out;
 }
 

@@ -234,9 +234,13 @@ CE Compiler::operatorCall(Op op, CE l, CE r, int line) {
             std::vector<Candidate> cands = unaryMethods(l.t.cls, method);
             std::vector<Type> at{r.t};
             if (const Candidate* k = tryResolve(cands, at, line, method)) {
-                ENodePtr arg = coerce(std::move(r), k->params[0], line, false).n;
+                CE arg = coerce(std::move(r), k->params[0], line, false);
+                const Form::Kind lk = formKind(l), rk = formKind(arg);
                 CE out;
-                out.n = operatorMethodCall(k->fn, std::move(l.n), std::move(arg), false);
+                // An operator a subclass overrides goes through the object's class.
+                out.n = k->fn->vslot >= 0
+                            ? std::make_unique<VirtualOperatorNode>(k->fn, std::move(l.n), std::move(arg.n), false)
+                            : operatorCallNode(k->fn, std::move(l.n), lk, std::move(arg.n), rk, false);
                 out.t = k->result;
                 if (cmp) {
                     if (!out.t.is(TypeKind::Integer)) compileError(line, err::TypeMismatch, "Operator_Compare must return an Integer");
@@ -251,9 +255,12 @@ CE Compiler::operatorCall(Op op, CE l, CE r, int line) {
             std::vector<Candidate> cands = unaryMethods(r.t.cls, rightName);
             std::vector<Type> at{l.t};
             if (const Candidate* k = tryResolve(cands, at, line, rightName)) {
-                ENodePtr arg = coerce(std::move(l), k->params[0], line, false).n;
+                CE arg = coerce(std::move(l), k->params[0], line, false);
+                const Form::Kind lk = formKind(arg), rk = formKind(r);
                 CE out;
-                out.n = operatorMethodCall(k->fn, std::move(arg), std::move(r.n), true);
+                out.n = k->fn->vslot >= 0
+                            ? std::make_unique<VirtualOperatorNode>(k->fn, std::move(arg.n), std::move(r.n), true)
+                            : operatorCallNode(k->fn, std::move(arg.n), lk, std::move(r.n), rk, true);
                 out.t = k->result;
                 if (cmp) {
                     if (!out.t.is(TypeKind::Integer)) compileError(line, err::TypeMismatch, "Operator_Compare must return an Integer");
@@ -272,6 +279,28 @@ CE Compiler::operatorCall(Op op, CE l, CE r, int line) {
     }
     compileError(line, err::UndefinedOperator,
                   "undefined operator: " + typeName(l.t) + " " + opName(op) + " " + typeName(r.t));
+}
+
+namespace {
+
+// A value read where it is held (a local, a module variable, an element of a module array at a
+// simple index, a property of me), without running anything.
+bool isPlace(Form::Kind k) {
+    return k == Form::Kind::Local || k == Form::Kind::Global || k == Form::Kind::GlobalElement ||
+           k == Form::Kind::OwnField;
+}
+
+}  // namespace
+
+// An operand that is a place or a constant is lent to a forwarding operator method rather than
+// copied, when nothing evaluated after it can change that place: the left one when the right one
+// is a place or a constant too, the right one always (the host call follows it).
+ENodePtr Compiler::operatorCallNode(const Function* fn, ENodePtr l, Form::Kind lk, ENodePtr r, Form::Kind rk,
+                                    bool selfIsRight) {
+    auto node = std::make_unique<OperatorCallNode>(fn, std::move(l), std::move(r), selfIsRight);
+    node->lendRight = isPlace(rk) || rk == Form::Kind::Const;
+    node->lendLeft = (isPlace(lk) || lk == Form::Kind::Const) && node->lendRight;
+    return node;
 }
 
 std::vector<Candidate> Compiler::unaryMethods(ClassInfo* c, const std::string& name) {

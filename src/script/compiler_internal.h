@@ -47,6 +47,7 @@ struct Form {
         LocalToDouble,  // an Integer local slot as a Double
         OwnField,       // a property of me (`field`)
         Global,         // a module variable (`slot`)
+        GlobalElement,  // an element of the module array `slot` at a constant, local or module index
         Getter,         // `fn` with no arguments, on the local `slot` (-1: on me, implied)
         HostCall,       // `host` with `args`
         New,            // New `cls` through the Constructor `fn` with `args`
@@ -392,6 +393,7 @@ private:
     // operand's Operator_<op>Right (Operator_Compare with the operands swapped and the sign
     // turned round); = and <> fall back to identity.
     [[gnu::noinline]] CE operatorCall(Op op, CE l, CE r, int line);
+    ENodePtr operatorCallNode(const Function* fn, ENodePtr l, Form::Kind lk, ENodePtr r, Form::Kind rk, bool selfIsRight);
     std::vector<Candidate> unaryMethods(ClassInfo* c, const std::string& name);
 
     // ---------------------------------------------------------------- sized numbers
@@ -547,11 +549,6 @@ private:
 inline ENodePtr methodCall(const Function* fn, ENodePtr self, std::vector<ENodePtr> args) {
     if (fn->vslot >= 0) return std::make_unique<VirtualCallNode>(fn, std::move(self), std::move(args));
     return std::make_unique<CallNode>(fn, std::move(self), std::move(args));
-}
-
-inline ENodePtr operatorMethodCall(const Function* fn, ENodePtr l, ENodePtr r, bool selfIsRight) {
-    if (fn->vslot >= 0) return std::make_unique<VirtualOperatorNode>(fn, std::move(l), std::move(r), selfIsRight);
-    return std::make_unique<OperatorCallNode>(fn, std::move(l), std::move(r), selfIsRight);
 }
 
 }  // namespace script

@@ -41,16 +41,19 @@ struct ConstNode final : ENode {
     Value v;
     explicit ConstNode(Value x) : v(std::move(x)) {}
     Value eval(Frame&) override { return v; }
+    const Value* place(Frame&) override { return &v; }
 };
 struct LocalNode final : ENode {
     int slot;
     explicit LocalNode(int s) : slot(s) {}
     Value eval(Frame& f) override { return f.base[slot]; }
+    const Value* place(Frame& f) override { return &f.base[slot]; }
 };
 struct GlobalNode final : ENode {
     int index;
     explicit GlobalNode(int i) : index(i) {}
-    Value eval(Frame& f) override { return f.rt->globals[size_t(index)]; }
+    Value eval(Frame& f) override { return f.rt->global(size_t(index)); }
+    const Value* place(Frame& f) override { return &f.rt->global(size_t(index)); }
 };
 struct FieldNode final : ENode {
     ENodePtr object;  // null: me
@@ -61,26 +64,34 @@ struct FieldNode final : ENode {
         Value o = object->eval(f);
         return needObject(o, "object whose property is read")->fields()[index];
     }
+    const Value* place(Frame& f) override { return object ? nullptr : &f.base[0].obj()->fields()[index]; }
 };
 struct HostGetNode final : ENode {
     const HostProperty* prop;
     explicit HostGetNode(const HostProperty* p) : prop(p) {}
-    Value eval(Frame& f) override { return prop->get(*f.rt->host); }
+    Value eval(Frame& f) override { return prop->get(f.rt->hostObject()); }
 };
 struct IndexNode final : ENode {
     ENodePtr array, index;
     // The array held by this global, and an index that cannot change it: the element is read
     // without taking a reference to the array.
     int global = -1;
+    // The index when it is a constant (and `index` its ConstNode).
+    bool fixed = false;
+    int32_t fixedIndex = 0;
     IndexNode(ENodePtr a, ENodePtr i) : array(std::move(a)), index(std::move(i)) {}
     Value eval(Frame& f) override {
-        if (global >= 0) {
-            int32_t i = index->eval(f).i;
-            return element(f.rt->globals[size_t(global)], i);
-        }
+        if (global >= 0) return *globalElement(f);
         Value a = array->eval(f);
         int32_t i = index->eval(f).i;
         return element(a, i);
+    }
+    const Value* place(Frame& f) override { return global >= 0 ? globalElement(f) : nullptr; }
+
+private:
+    Value* globalElement(Frame& f) {
+        int32_t i = fixed ? fixedIndex : index->eval(f).i;
+        return &element(f.rt->global(size_t(global)), i);
     }
 };
 
@@ -265,7 +276,7 @@ struct AppendNode final : SNode {
     int slot;
     std::vector<ENodePtr> parts;
     AppendNode(bool g, int s, std::vector<ENodePtr> p) : global(g), slot(s), parts(std::move(p)) {}
-    Value& target(Frame& f) const { return global ? f.rt->globals[size_t(slot)] : f.base[slot]; }
+    Value& target(Frame& f) const { return global ? f.rt->global(size_t(slot)) : f.base[slot]; }
     Flow exec(Frame& f) override {
         Value left = target(f);
         size_t size = left.str().size();
@@ -313,39 +324,62 @@ struct UnaryNode final : ENode {
 
 // A call's argument values when no frame is built for them; released in slot order, like a frame.
 struct ArgPack {
-    Value v[4];
+    union {
+        Value v[4];  // the first n made, each in place
+    };
     int n = 0;
-    ArgPack() = default;
+    ArgPack() {}
     ArgPack(const ArgPack&) = delete;
     ArgPack& operator=(const ArgPack&) = delete;
     ~ArgPack() {
-        for (int i = 0; i < n; ++i) v[i].release();
+        for (int i = 0; i < n; ++i) v[i].~Value();
+    }
+    // The next slot's value, made from `x` where it goes.
+    template <class Make>
+    void add(Make&& x) {
+        new (&v[n]) Value(std::forward<Make>(x));
+        ++n;
     }
 };
 
-// Runs a forwarding function (see Forward) on its argument values; `me` is already known not Nil.
-// It runs no statement and cannot loop, so it counts no step of its own.
-inline Value runForward(Runtime& rt, const Forward& fw, const Value* in) {
-    Value a[4];
+// Runs a forwarding function (see Forward): `in(slot)` is the value in each of its slots, `me`
+// (slot 0 of a method) already known not Nil. It runs no statement and cannot loop, so it counts
+// no step of its own. The host's arguments are lent, not counted: each is held, for the whole
+// call, by a slot, a property of a slot's object or the Forward's constant, and the host only
+// reads its arguments.
+template <class In>
+inline Value runForward(Runtime& rt, const Forward& fw, In in) {
+    union Lent {
+        Value v[4];
+        Lent() {}
+        ~Lent() {}
+    } a;
     for (int i = 0; i < fw.nargs; ++i) {
         const Forward::Arg& g = fw.args[i];
+        const Value* v;
         switch (g.kind) {
-            case Forward::Kind::Slot: a[i] = in[g.slot]; break;
+            case Forward::Kind::Slot: v = &in(g.slot); break;
             case Forward::Kind::SlotField: {
-                const Value& o = in[g.slot];
+                const Value& o = in(g.slot);
                 if (!o.raw) throwNilCall(*g.getter);
-                a[i] = o.obj()->fields()[g.field];
+                v = &o.obj()->fields()[g.field];
                 break;
             }
-            case Forward::Kind::SlotToDouble: a[i] = Value::fromDouble(double(in[g.slot].i)); break;
-            case Forward::Kind::Const: a[i] = g.constant; break;
+            case Forward::Kind::SlotToDouble:
+                new (&a.v[i]) Value(Value::fromDouble(double(in(g.slot).i)));
+                continue;
+            default: v = &g.constant; break;
         }
+        std::memcpy(static_cast<void*>(&a.v[i]), v, sizeof(Value));
     }
-    Value r = fw.host->call(*rt.host, a);
+    Value r = fw.host->call(rt.hostObject(), a.v);
     if (!fw.wrap) return r;
-    Value obj = rt.newObject(fw.wrap);
-    obj.obj()->fields()[fw.wrapField].swap(r);
-    return obj;
+    return rt.newObjectWith(fw.wrap, fw.wrapField, std::move(r));
+}
+
+// The slots of a forwarding call held one after the other, from slot 0.
+inline auto slotsAt(const Value* in) {
+    return [in](int slot) -> const Value& { return in[slot]; };
 }
 
 // A script function or method; `self` is the object for a method (null: the caller's me).
@@ -368,19 +402,16 @@ struct CallNode final : ENode {
             ArgPack in;
             if (fn->owner) {
                 if (self) {
-                    in.v[0] = self->eval(f);
-                    in.n = 1;
+                    in.add(self->eval(f));
                     if (!in.v[0].raw) throwNilCall(*fn);
                 } else {
-                    in.v[0] = f.base[0];
-                    in.n = 1;
+                    in.add(f.base[0]);
                 }
             }
             for (auto& a : args) {
-                in.v[in.n] = a->eval(f);
-                ++in.n;
+                in.add(a->eval(f));
             }
-            return runForward(rt, *fn->forward, in.v);
+            return runForward(rt, *fn->forward, slotsAt(in.v));
         }
         CallFrame frame(rt, fn->frameSize);
         if (fn->owner) {
@@ -406,10 +437,9 @@ struct CallNode final : ENode {
         }
         if (fn->forward) {
             ArgPack in;
-            in.v[0] = std::move(s);
-            in.n = 1;
+            in.add(std::move(s));
             if (!in.v[0].raw) throwNilCall(*fn);
-            return runForward(rt, *fn->forward, in.v);
+            return runForward(rt, *fn->forward, slotsAt(in.v));
         }
         CallFrame frame(rt, fn->frameSize);
         if (!s.raw) throwNilCall(*fn);
@@ -419,47 +449,60 @@ struct CallNode final : ENode {
 };
 
 // A one-argument method chosen for an operator: the operands are evaluated left to right even
-// when the method belongs to the right one (the Right forms).
+// when the method belongs to the right one (the Right forms). An operand the compiler marked lent
+// is read where it is held when the method only forwards to the host (see ENode::place).
 struct OperatorCallNode final : ENode {
     const Function* fn;
     ENodePtr left, right;
     bool selfIsRight;
+    bool lendLeft = false, lendRight = false;  // lendLeft only with lendRight
     OperatorCallNode(const Function* f, ENodePtr l, ENodePtr r, bool sr)
         : fn(f), left(std::move(l)), right(std::move(r)), selfIsRight(sr) {}
     ~OperatorCallNode() override;  // defined in nodes.cpp: its code is made there, not where it is built
     Value eval(Frame& f) override {
-        Runtime& rt = *f.rt;
-        if (fn->forward) {
-            ArgPack in;
-            in.v[0] = left->eval(f);
-            in.n = 1;
-            return forward(rt, f, in);
+        if (const Forward* fw = fn->forward.get()) {
+            if (!lendLeft) return forward(f, *fw, left->eval(f));
+            const Value& a = *left->place(f);  // then the right one, lent too
+            return lent(f, *fw, a, *right->place(f));
         }
-        CallFrame frame(rt, fn->frameSize);
-        Value a = left->eval(f);
-        return call(f, frame, a);
+        return framed(f);
     }
     ENodePtr* leftOperand() override { return &left; }
     // The left operand already known: as eval, except that the frame is checked after it.
     Value finish(Frame& f, Value a) override {
-        Runtime& rt = *f.rt;
-        if (fn->forward) {
-            ArgPack in;
-            in.v[0] = std::move(a);
-            in.n = 1;
-            return forward(rt, f, in);
-        }
-        CallFrame frame(rt, fn->frameSize);
+        if (const Forward* fw = fn->forward.get()) return forward(f, *fw, std::move(a));
+        CallFrame frame(*f.rt, fn->frameSize);
         return call(f, frame, a);
     }
 
 private:
-    Value forward(Runtime& rt, Frame& f, ArgPack& in) {
-        in.v[1] = right->eval(f);
-        in.n = 2;
-        if (selfIsRight) in.v[0].swap(in.v[1]);
-        if (!in.v[0].raw) throwNilCall(*fn);
-        return runForward(rt, *fn->forward, in.v);
+    // The operands are released as a frame's slots would be: `me` first.
+    struct InOrder {
+        Value* first;
+        Value* second;
+        ~InOrder() {
+            first->release();
+            second->release();
+        }
+    };
+    Value forward(Frame& f, const Forward& fw, Value a) {
+        if (lendRight) return lent(f, fw, a, *right->place(f));
+        Value b = right->eval(f);
+        InOrder in{&a, &b};
+        if (selfIsRight) std::swap(in.first, in.second);
+        return lent(f, fw, *in.first, *in.second, true);
+    }
+    // At most one of the operands is released afterwards, by the caller: the order is kept.
+    Value lent(Frame& f, const Forward& fw, const Value& a, const Value& b, bool ordered = false) {
+        const Value& me = selfIsRight && !ordered ? b : a;
+        const Value& other = selfIsRight && !ordered ? a : b;
+        if (!me.raw) throwNilCall(*fn);
+        return runForward(*f.rt, fw, [&](int slot) -> const Value& { return slot ? other : me; });
+    }
+    [[gnu::noinline]] Value framed(Frame& f) {
+        CallFrame frame(*f.rt, fn->frameSize);
+        Value a = left->eval(f);
+        return call(f, frame, a);
     }
     Value call(Frame& f, CallFrame& frame, Value& a) {
         Value b = right->eval(f);
@@ -480,11 +523,11 @@ struct HostCallNode final : ENode {
         if (args.size() <= 4) {  // the usual case: the arguments in place on the C++ stack
             Value tmp[4];
             for (size_t i = 0; i < args.size(); ++i) tmp[i] = args[i]->eval(f);
-            return m->call(*rt.host, tmp);
+            return m->call(rt.hostObject(), tmp);
         }
         CallFrame frame(rt, int(args.size()));
         for (auto& a : args) frame.put(a->eval(f));
-        return m->call(*rt.host, frame.base());
+        return m->call(rt.hostObject(), frame.base());
     }
 };
 
@@ -624,7 +667,7 @@ struct SetGlobalNode final : SNode {
     SetGlobalNode(int i, ENodePtr x) : index(i), e(std::move(x)) {}
     Flow exec(Frame& f) override {
         Value v = e->eval(f);
-        f.rt->globals[size_t(index)].swap(v);
+        f.rt->global(size_t(index)).swap(v);
         return Flow::Normal;
     }
 };
@@ -659,7 +702,7 @@ struct SetHostNode final : SNode {
     Flow exec(Frame& f) override {
         Value v = e->eval(f);
         f.rt->beforeHostWrite(prop);
-        prop->set(*f.rt->host, v);
+        prop->set(f.rt->hostObject(), v);
         return Flow::Normal;
     }
 };
@@ -672,23 +715,23 @@ struct HostAppendNode final : SNode {
     HostAppendNode(const HostProperty* p, std::vector<ENodePtr> x) : prop(p), parts(std::move(x)) {}
     Flow exec(Frame& f) override {
         Runtime& rt = *f.rt;
-        HostAppend mark{prop, rt.hostAppends, Value(), false};
-        rt.hostAppends = &mark;
+        HostAppend mark{prop, nullptr, Value(), false};
+        rt.beginHostAppend(mark);
         struct Pop {
             Runtime& rt;
             HostAppend& mark;
-            ~Pop() { rt.hostAppends = mark.outer; }
+            ~Pop() { rt.endHostAppend(mark); }
         } pop{rt, mark};
-        size_t size = prop->length(*rt.host);
+        size_t size = prop->length(rt.hostObject());
         std::string tail = appendedParts(f, parts, size);
-        rt.hostAppends = mark.outer;
+        rt.endHostAppend(mark);
         rt.beforeHostWrite(prop);
         if (mark.saved) {
             std::string joined = mark.before.str();
             joined += tail;
-            prop->set(*rt.host, Value::string(std::move(joined)));
+            prop->set(rt.hostObject(), Value::string(std::move(joined)));
         } else if (!tail.empty()) {
-            prop->append(*rt.host, tail);
+            prop->append(rt.hostObject(), tail);
         }
         return Flow::Normal;
     }
@@ -731,7 +774,7 @@ struct ForNode final : SNode {
     ENodePtr from, to, step;  // step may be null (1)
     bool downTo;
     SNodePtr body;
-    Value& var(Frame& f) { return global ? f.rt->globals[size_t(slot)] : f.base[slot]; }
+    Value& var(Frame& f) { return global ? f.rt->global(size_t(slot)) : f.base[slot]; }
     Flow exec(Frame& f) override;
 };
 

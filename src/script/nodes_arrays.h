@@ -72,10 +72,10 @@ struct StaticInitNode final : SNode {
     ENodePtr init;
     StaticInitNode(int fl, int i, ENodePtr x) : flag(fl), index(i), init(std::move(x)) {}
     Flow exec(Frame& f) override {
-        if (f.rt->globals[size_t(flag)].b) return Flow::Normal;
+        if (f.rt->global(size_t(flag)).b) return Flow::Normal;
         Value v = init->eval(f);
-        f.rt->globals[size_t(index)].swap(v);
-        f.rt->globals[size_t(flag)] = Value::fromBool(true);
+        f.rt->global(size_t(index)).swap(v);
+        f.rt->global(size_t(flag)) = Value::fromBool(true);
         return Flow::Normal;
     }
 };

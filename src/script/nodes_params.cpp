@@ -20,7 +20,7 @@ Value readPlace(Frame& f, RefCallNode::Arg& a, Held& h) {
     using K = RefCallNode::Arg::Kind;
     switch (a.kind) {
         case K::Local: return f.base[a.slot];
-        case K::Global: return f.rt->globals[size_t(a.slot)];
+        case K::Global: return f.rt->global(size_t(a.slot));
         case K::Field:
             h.in = a.value ? a.value->eval(f) : f.base[0];
             return needObject(h.in, "object whose property is passed ByRef")->fields()[a.slot];
@@ -32,7 +32,7 @@ Value readPlace(Frame& f, RefCallNode::Arg& a, Held& h) {
             h.in = a.value->eval(f);
             for (const ENodePtr& i : a.indices) h.indices.push_back(i->eval(f).i);
             return gridElement(h.in, h.indices.data(), h.indices.size());
-        case K::Host: return a.host->get(*f.rt->host);
+        case K::Host: return a.host->get(f.rt->hostObject());
         case K::Value: break;
     }
     return a.value->eval(f);
@@ -42,13 +42,13 @@ void writePlace(Frame& f, const RefCallNode::Arg& a, Held& h, const Value& v) {
     using K = RefCallNode::Arg::Kind;
     switch (a.kind) {
         case K::Local: f.base[a.slot] = v; break;
-        case K::Global: f.rt->globals[size_t(a.slot)] = v; break;
+        case K::Global: f.rt->global(size_t(a.slot)) = v; break;
         case K::Field: h.in.obj()->fields()[a.slot] = v; break;
         case K::Index: element(h.in, h.index) = v; break;  // checked again: the callee may have resized it
         case K::Grid: gridElement(h.in, h.indices.data(), h.indices.size()) = v; break;
         case K::Host:
             f.rt->beforeHostWrite(a.host);
-            a.host->set(*f.rt->host, v);
+            a.host->set(f.rt->hostObject(), v);
             break;
         case K::Value: break;
     }

@@ -46,7 +46,7 @@ RbScript::Target RbScript::target() const { return target_; }
 void RbScript::setStepBudget(uint64_t steps) { stepBudget_ = steps; }
 int32_t RbScript::State() const { return state_; }
 
-size_t RbScript::liveObjects() const { return program_ && program_->runtime ? program_->runtime->liveObjects : 0; }
+size_t RbScript::liveObjects() const { return program_ && program_->runtime ? program_->runtime->liveObjects() : 0; }
 
 void RbScript::Precompile(int32_t) {
     if (state_ == kStateRunning) throw ScriptReentryException("the script cannot be compiled while it runs");
@@ -79,9 +79,7 @@ void RbScript::runCompiled() {
     script::Program& p = *program_;
     script::Runtime& rt = *p.runtime;
     std::shared_ptr<XojoScript> context = context_;  // kept alive for the run, whatever the script does
-    rt.startRun(stepBudget_);
-    rt.host = context.get();
-    rt.globals = p.globalInit;
+    rt.startRun(stepBudget_, context.get(), p.globalInit);
     state_ = kStateRunning;
     std::exception_ptr failure;
     try {
@@ -89,7 +87,7 @@ void RbScript::runCompiled() {
             script::CallFrame frame(rt, p.main->frameSize);
             frame.run(*p.main);
         }
-        rt.releaseAll();
+        rt.endRun();
         rt.raisePending();  // a Destructor's exception at the very end
     } catch (...) {
         failure = std::current_exception();
@@ -97,13 +95,11 @@ void RbScript::runCompiled() {
     if (failure) {
         // An exception object of the script's goes before its run's objects do.
         failure = script::forHost(std::move(failure));
-        rt.releaseAll();
+        rt.endRun();
         rt.dropPending();
-        rt.globals.clear();
         state_ = kStateRuntimeError;
         std::rethrow_exception(failure);
     }
-    rt.globals.clear();
-    assert(rt.liveObjects == 0);
+    assert(rt.liveObjects() == 0);
     state_ = kStateComplete;
 }

@@ -22,6 +22,40 @@ constexpr int kMaxReleaseDepth = 48;  // deeper chains of dying objects are fini
 }
 }
 
+namespace {
+
+// Freed array blocks of this thread, reused before asking the allocator. Plain data with no
+// destructor, so that arrays let go while the thread's other objects are destroyed still find it;
+// the few blocks it holds when the thread ends are not returned.
+struct ArrayBlocks {
+    static constexpr int kKept = 16;
+    void* blocks[kKept];
+    int count;
+};
+constinit thread_local ArrayBlocks arrayBlocks{};
+
+}  // namespace
+
+void* ArrObj::operator new(size_t bytes) {
+    ArrayBlocks& kept = arrayBlocks;
+    if (kPoolBlocks && bytes == sizeof(ArrObj) && kept.count) {
+        void* block = kept.blocks[--kept.count];
+        ASAN_UNPOISON_MEMORY_REGION(block, sizeof(ArrObj));
+        return block;
+    }
+    return ::operator new(bytes);
+}
+
+void ArrObj::operator delete(void* block, size_t bytes) noexcept {
+    ArrayBlocks& kept = arrayBlocks;
+    if (kPoolBlocks && bytes == sizeof(ArrObj) && kept.count < ArrayBlocks::kKept) {
+        kept.blocks[kept.count++] = block;
+        ASAN_POISON_MEMORY_REGION(block, sizeof(ArrObj));
+        return;
+    }
+    ::operator delete(block);
+}
+
 void destroyCounted(VKind kind, RcBase* r) noexcept {
     switch (kind) {
         case VKind::Str: delete static_cast<StrObj*>(r); break;
@@ -66,27 +100,39 @@ std::string typeName(const Type& t) {
     return t.array ? n + "(" + std::string(size_t(t.rank) - 1, ',') + ")" : n;
 }
 
-Runtime::Runtime() : stack(new Value[kStackSlots]) {
-    top = stack.get();
-    end = top + kStackSlots;
+Runtime::Runtime() : stack_(new Value[kStackSlots]) {
+    top_ = stack_.get();
+    end_ = top_ + kStackSlots;
     live_.prev = live_.next = &live_;
 }
 
 Runtime::~Runtime() {
     releaseAll();
-    for (auto& blocks : pool_)
-        for (void* b : blocks) ::operator delete(b);
+    for (size_t n = 0; n <= kPooledFields; ++n)
+        for (FreeBlock* b = free_[n]; b;) {
+            FreeBlock* next = b->next;
+            ASAN_UNPOISON_MEMORY_REGION(b, blockBytes(n) - runwatch::kBlockOverhead);
+            ::operator delete(b);
+            b = next;
+        }
 }
 
-void Runtime::startRun(uint64_t stepBudget) {
+void Runtime::startRun(uint64_t stepBudget, XojoScript* host, const std::vector<Value>& globals) {
     steps_ = 0;
     budget_ = stepBudget ? stepBudget : UINT64_MAX;
     stepLimit_ = nextLimit();
-    depth = 0;
+    depth_ = 0;
     pending_ = nullptr;
-    hostAppends = nullptr;
-    top = stack.get();
-    nativeLimit = nativeStackLimit(currentFrame(), &nativeFloor);
+    hostAppends_ = nullptr;
+    top_ = stack_.get();
+    nativeLimit_ = nativeStackLimit(currentFrame(), &nativeFloor_);
+    host_ = host;
+    globals_ = globals;
+}
+
+void Runtime::endRun() noexcept {
+    releaseAll();
+    globals_.clear();
 }
 
 uintptr_t threadStackLow() {
@@ -173,73 +219,38 @@ void Runtime::dropPending() noexcept {
 }
 
 void Runtime::keepForAppends(const HostProperty* prop) {
-    for (HostAppend* a = hostAppends; a; a = a->outer)
+    for (HostAppend* a = hostAppends_; a; a = a->outer)
         if (a->prop->name == prop->name && !a->saved) {  // a library's nodes hold copies of the bindings
-            a->before = prop->get(*host);
+            a->before = prop->get(*host_);
             a->saved = true;
         }
 }
 
 void Runtime::overflow(Value* base, int slots) {
-    if (depth >= kMaxCallDepth)
+    if (depth_ >= kMaxCallDepth)
         throw StackOverflowException("calls nested deeper than " + std::to_string(kMaxCallDepth));
-    if (base + slots > end) throw StackOverflowException("the script's value stack is full");
+    if (base + slots > end_) throw StackOverflowException("the script's value stack is full");
     throw StackOverflowException("the script's calls are nested too deeply");
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define SCRIPT_POOL_OBJECTS 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SCRIPT_POOL_OBJECTS 0
-#endif
-#endif
-#ifndef SCRIPT_POOL_OBJECTS
-#define SCRIPT_POOL_OBJECTS 1
-#endif
-
-namespace {
-
-// A new block of `bytes`, `charged` already: the charge goes back when there is no memory.
-[[gnu::noinline]] void* newBlock(size_t bytes, size_t charged) {
+void* Runtime::newBlock(size_t nfields) {
     try {
-        return ::operator new(bytes);
+        return ::operator new(blockBytes(nfields) - runwatch::kBlockOverhead);
     } catch (...) {
-        runwatch::refund(charged);
+        runwatch::refund(blockBytes(nfields));  // charged by allocate
         throw;
     }
 }
 
-}  // namespace
-
-void* Runtime::allocate(size_t nfields) {
-    const size_t bytes = sizeof(Object) + nfields * sizeof(Value) + runwatch::kBlockOverhead;
-    runwatch::charge(bytes);  // refunded by deallocate
-    if (SCRIPT_POOL_OBJECTS && nfields <= kPooledFields && !pool_[nfields].empty()) {
-        void* block = pool_[nfields].back();
-        pool_[nfields].pop_back();
-        return block;
-    }
-    return newBlock(bytes - runwatch::kBlockOverhead, bytes);
-}
-
-void Runtime::deallocate(void* block, size_t nfields) noexcept {
-    runwatch::refund(sizeof(Object) + nfields * sizeof(Value) + runwatch::kBlockOverhead);
-    if (SCRIPT_POOL_OBJECTS && nfields <= kPooledFields && pool_[nfields].size() < kPoolDepth) {
-        try {
-            pool_[nfields].push_back(block);
-            return;
-        } catch (...) {
-        }
-    }
-    ::operator delete(block);
-}
-
 Value invoke(Runtime& rt, const Function& fn, Value* base) {
-    DepthMark dm(rt);
+    struct Depth {
+        int& depth;
+        explicit Depth(int& d) : depth(d) { ++depth; }
+        ~Depth() { --depth; }
+    } depth(rt.depth_);
     Value* p = base + fn.argEnd();
     for (const Value& v : fn.slotInit) *p++ = v;
-    rt.top = p;
+    rt.top_ = p;
     Frame f{base, &rt, fn.resultInit};
     fn.body->exec(f);
     return std::move(f.result);
@@ -263,7 +274,7 @@ Value newGridField(const FieldInfo& fi) {
 
 }  // namespace
 
-Value Runtime::newObject(ClassInfo* cls) {
+Value Runtime::newObjectWithArrays(ClassInfo* cls) {
     size_t n = cls->fields.size();
     void* mem = allocate(n);
     Object* o = new (mem) Object();
@@ -281,12 +292,7 @@ Value Runtime::newObject(ClassInfo* cls) {
             new (&fv[i]) Value(fi.init);
         }
     }
-    // Link first, so that a failure below still frees the object through the usual path.
-    o->next = live_.next;
-    o->prev = &live_;
-    live_.next->prev = o;
-    live_.next = o;
-    ++liveObjects;
+    link(o);  // first, so that a failure below still frees the object through the usual path
     Value result = Value::adopt(VKind::Obj, o);
     if (arrays) {
         for (size_t i = 0; i < n; ++i) {
@@ -305,23 +311,21 @@ Value Runtime::newObject(ClassInfo* cls) {
     return result;
 }
 
-void Runtime::unlink(Object* o) noexcept {
-    o->prev->next = o->next;
-    o->next->prev = o->prev;
-    o->prev = o->next = nullptr;
-    --liveObjects;
-}
-
 void Runtime::endQuickly(Object* o) noexcept {
-    const Function* d = o->destructed ? nullptr : o->cls->destructor;  // ran already at the end of a run
-    o->destructed = true;
-    if (d) {
+    const ClassInfo& c = *o->cls;
+    if (c.destructor && !o->destructed) {  // not when it ran already at the end of a run
         try {
-            // This Destructor only reads properties of `me` (slot 0) and constants, so `me` is
-            // lent to it uncounted: the object can reach neither the host nor the script.
-            Value me;
-            me.r = o;
-            runForward(*this, *d->forward, &me);
+            if (c.endHost) {
+                Value arg;  // the property, a number: copied as it is
+                std::memcpy(static_cast<void*>(&arg), &o->fields()[c.endField], sizeof(Value));
+                c.endHost->call(*host_, &arg);
+            } else {
+                // This Destructor only reads properties of `me` (slot 0) and constants, so `me` is
+                // lent to it uncounted: the object can reach neither the host nor the script.
+                Value me;
+                me.r = o;
+                runForward(*this, *c.destructor->forward, slotsAt(&me));
+            }
         } catch (...) {
             if (std::uncaught_exceptions() == 0) setPending(std::current_exception());
         }
@@ -332,11 +336,7 @@ void Runtime::endQuickly(Object* o) noexcept {
     deallocate(o, n);  // numbers only: nothing to release
 }
 
-void Runtime::objectDied(Object* o) noexcept {
-    if (o->cls->quickEnd) {
-        endQuickly(o);
-        return;
-    }
+void Runtime::objectDiedFramed(Object* o) noexcept {
     if (releasing_ >= kMaxReleaseDepth) {
         deferred_.push_back(o);
         return;
@@ -382,24 +382,23 @@ void Runtime::runDestructor(Object* o) noexcept {
     try {
         // A Destructor also runs when a stack overflow unwinds, right at the limits: it may use
         // some of the room kept below them.
-        Value* base = top;
-        if (depth >= kMaxCallDepth + 64 || base + o->cls->destructor->frameSize > end ||
-            (nativeFloor && reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < nativeFloor))
+        Value* base = top_;
+        if (depth_ >= kMaxCallDepth + 64 || base + o->cls->destructor->frameSize > end_ ||
+            (nativeFloor_ && reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < nativeFloor_))
             throw StackOverflowException("no room left to run a Destructor");
         const Function& d = *o->cls->destructor;
         if (d.forward) {
             ArgPack in;
             ++o->rc;
-            in.v[0] = Value::adopt(VKind::Obj, o);
-            in.n = 1;
-            runForward(*this, *d.forward, in.v);
+            in.add(Value::adopt(VKind::Obj, o));
+            runForward(*this, *d.forward, slotsAt(in.v));
             return;
         }
         DestructorScope own(*this);
         StackMark mark(*this, base);
         ++o->rc;
         base[0] = Value::adopt(VKind::Obj, o);
-        top = base + 1;
+        top_ = base + 1;
         invoke(*this, d, base);
     } catch (...) {
         // While another exception unwinds, this one has nowhere to go.
@@ -426,7 +425,7 @@ void Runtime::finalize(Object* o) noexcept {
 }
 
 void Runtime::releaseAll() noexcept {
-    for (Value& g : globals) g.release();
+    for (Value& g : globals_) g.release();
     // What is left is held by cycles only: run the Destructors, then break every reference.
     for (int round = 0; round < 4 && live_.next != &live_; ++round) {
         std::vector<Object*> held;
@@ -442,7 +441,7 @@ void Runtime::releaseAll() noexcept {
             for (uint32_t i = 0; i < o->nfields; ++i) o->fields()[i].release();
         for (Object* o : held)
             if (--o->rc == 0) objectDied(o);
-        for (Value& g : globals) g.release();
+        for (Value& g : globals_) g.release();
     }
     // Anything still here was revived by a Destructor in every round: drop it without one.
     if (live_.next != &live_) {

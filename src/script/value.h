@@ -21,7 +21,7 @@
 namespace script {
 
 struct ClassInfo;
-struct Runtime;
+class Runtime;
 
 // Variant holds an opaque value of the host's that the script can keep and hand back, not use.
 // The sized integer types and Single are kinds of storage: a value read from one takes part in
@@ -165,6 +165,11 @@ struct ArrObj : RcBase {
     ~ArrObj() { runwatch::refund(sizeof(ArrObj) + runwatch::kBlockOverhead); }
     ArrObj(const ArrObj&) = delete;
     ArrObj& operator=(const ArrObj&) = delete;
+    // Arrays are made and let go at every run (the library's module arrays): a few freed blocks
+    // are kept per thread and reused (see runtime.cpp). Only blocks of an ArrObj's own size: a
+    // GridObj, larger, comes from and goes back to the allocator.
+    static void* operator new(size_t bytes);
+    static void operator delete(void* block, size_t bytes) noexcept;
 };
 
 // An array of several dimensions: the elements in one row-major run (the last index varies

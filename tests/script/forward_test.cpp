@@ -1,8 +1,9 @@
 // Functions whose body only hands their arguments to the host (the library's operator methods,
 // free functions, Destructor, Getx, Putf) run without a frame of their own. Each script below runs
-// twice: on the library as it is, and on the same library with a local variable added to every
-// function, which makes every call build its frame. What the host sees must be the same: the
-// calls in order, the ids released in order, f(), output and the exception that ends the run.
+// on the library as it is, on the same library with a local variable added to every function,
+// which makes every call build its frame, and with the library compiled once and reused. What the
+// host sees must be the same: the calls in order, the ids released in order, f(), output and the
+// exception that ends the run.
 
 #include <gtest/gtest.h>
 
@@ -46,13 +47,14 @@ struct Outcome {
     size_t liveObjects = 0;
 };
 
-Outcome runOnce(const std::string& source, const std::vector<double>& x) {
+// `libraryLength`: the start of `source` compiled once as a shared library (0: the whole text at once).
+Outcome runOnce(const std::string& source, const std::vector<double>& x, size_t libraryLength = 0) {
     auto host = std::make_shared<HandleHost>();
     host->x = x;
     host->nEqs = int32_t(x.size());
     RbScript engine;
     engine.setContext(host);
-    engine.setSource(source);
+    engine.setSource(source, libraryLength);
     CompileResult r = compileWith(engine);
     EXPECT_FALSE(r.failed) << "line " << r.line << " error " << r.number << ": " << r.message;
     Outcome o;
@@ -101,6 +103,19 @@ TEST(Forward, ShortCallsBehaveExactlyAsFramedCalls) {
          "  Function Twice() As BigFloat\r    Return New BigFloat(SC_BFOperatorAdd(Me.Id, Id), 0)\r  End Function\rEnd Class\r"
          "Show(x(0))\rDim t As BigFloat = FromInt(3)\rDim b As Box = New Box(t.GetID)\rf(0) = Plus(x(0), b.Twice)\rf(1) = FromInt(-2) - x(1)",
          {1.25, 0.5}, false},
+        // Operands read where they are held (locals, module variables and arrays, properties of
+        // Me), and beside them ones that a later operand changes: those are read before it.
+        {"operands in place",
+         "Dim g As BigFloat = x(0) * 2\rDim k As Integer = 1\r"
+         "Function Bump() As BigFloat\r  g = x(1) + 5\r  k = 0\r  Return x(1)\rEnd Function\r"
+         "Class Pair\r  Dim p As BigFloat\r  Dim q As BigFloat\r"
+         "  Function Mix(r As BigFloat) As BigFloat\r    Dim s As BigFloat = p * q + r * p - q / r\r"
+         "    Return s * r + p ^ 2 - 3 * q\r  End Function\rEnd Class\r"
+         "Dim t As BigFloat = g\rDim pr As Pair = New Pair\rpr.p = x(1)\rpr.q = g\r"
+         "f(0) = g * g + g * x(k) + x(k) * g - g * Bump() + x(k) * x(k) - g\r"
+         "f(1) = t - 3 * x(k) + x(0) / t + pr.Mix(t) + x(1 - k) - x(k) * Bump()",
+         {1.5, 2.5}, false},
+        {"nil operand in place", "Dim b As BigFloat\rf(0) = x(0) + 1\rf(1) = b - x(0)", {1, 2}, true},
         {"nil right operand", "Dim b As BigFloat\rf(0) = x(0) + b", {1}, true},
         {"nil left operand", "Dim b As BigFloat\rf(0) = b * x(0)", {1}, true},
         {"nil function argument", "Dim b As BigFloat\rf(0) = Sin(b)", {1}, true},
@@ -114,11 +129,20 @@ TEST(Forward, ShortCallsBehaveExactlyAsFramedCalls) {
         std::string framedSource = withFrames(source);
         ASSERT_GT(framedSource.size(), source.size() + 40 * 27) << "every function has its local";
         Outcome framed = runOnce(framedSource, row.x);
-        EXPECT_EQ(quick.calls, framed.calls);
-        EXPECT_EQ(quick.released, framed.released);
-        EXPECT_EQ(quick.f, framed.f);
-        EXPECT_EQ(quick.output, framed.output);
-        EXPECT_EQ(quick.error, framed.error);
+        // The library compiled once and reused, the rest compiled on top of it (twice: the second
+        // program finds the library already made).
+        const size_t libraryLength = libraryPrefix().size() + 1;
+        runOnce(source, row.x, libraryLength);
+        Outcome split = runOnce(source, row.x, libraryLength);
+        for (const Outcome* other : {&framed, &split}) {
+            EXPECT_EQ(quick.calls, other->calls);
+            EXPECT_EQ(quick.released, other->released);
+            EXPECT_EQ(quick.f, other->f);
+            EXPECT_EQ(quick.output, other->output);
+            EXPECT_EQ(quick.error, other->error);
+            EXPECT_EQ(other->tableLeft, 0u);
+            EXPECT_EQ(other->liveObjects, 0u);
+        }
         EXPECT_EQ(row.fails, !quick.error.empty()) << quick.error;
         EXPECT_EQ(quick.tableLeft, 0u);
         EXPECT_EQ(quick.liveObjects, 0u);

@@ -83,6 +83,42 @@ const Case kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Script, StringBuilding, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
+// Each script below runs twice: with appends ("s = s + a", done in place) and with the same
+// statements written as chains that start from an empty string ("s = "" + s + a"), which build a
+// new string each time. @name@ marks where the variable goes. Both must print and output the same.
+TEST(StringBuildingDifferential, AppendsGiveWhatNewStringsGive) {
+    const char* const scripts[] = {
+        "Dim s As String\nFor i As Integer = 1 To 40\n  s = @s@ + str(i) + chr(59)\nNext\nprint(s)\n",
+        "Dim g As String = \"old\"\nFunction Change() As String\n  g = \"new\" + g\n  Return \"+\"\nEnd Function\n"
+        "For i As Integer = 1 To 3\n  g = @g@ + Change() + g\nNext\nprint(g)\n",
+        "Dim s As String = \"ab\"\nDim t As String\nFor i As Integer = 1 To 4\n  t = s\n  s = @s@ + str(i)\n"
+        "  t = @t@ + \"x\"\n  print(t)\nNext\nprint(s)\n",
+        "Dim a(1) As String\nClass C\n  p As String\nEnd Class\nDim c As New C\nFor i As Integer = 1 To 3\n"
+        "  a(0) = @a(0)@ + str(i)\n  c.p = @c.p@ + a(0)\nNext\nprint(a(0) + c.p)\n",
+        "For i As Integer = 1 To 5\n  output = @output@ + str(i) + \";\"\nNext\n",
+        "Function Change() As String\n  output = output + \"[in]\"\n  Return \"+\"\nEnd Function\n"
+        "For i As Integer = 1 To 3\n  output = @output@ + Change() + output\nNext\n",
+    };
+    auto form = [](std::string text, bool chain) {
+        for (size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at)) {
+            const size_t end = text.find('@', at + 1);
+            const std::string name = text.substr(at + 1, end - at - 1);
+            const std::string put = chain ? "\"\" + " + name : name;
+            text.replace(at, end - at + 1, put);
+            at += put.size();
+        }
+        return text;
+    };
+    for (const char* script : scripts) {
+        SCOPED_TRACE(script);
+        Built appended = run(form(script, false), "start");
+        Built chained = run(form(script, true), "start");
+        EXPECT_EQ(appended.printed, chained.printed);
+        EXPECT_EQ(appended.output, chained.output);
+        EXPECT_TRUE(!appended.printed.empty() || appended.output != "start");
+    }
+}
+
 // Two hundred thousand appends make a string of two million characters: with a copy per append
 // that is some 10^11 bytes moved, with appends in place about the string's length.
 TEST(StringBuildingScale, LongStringsGrowByAppending) {
