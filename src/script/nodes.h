@@ -105,25 +105,39 @@ int32_t intModulo(int32_t a, int32_t b);
 int32_t doubleToInt(double d);
 std::string doubleToStr(double d);
 
-template <Op O>
-struct IntBinNode final : ENode {
+// Integer arithmetic of one width: how a Value holds it, and its wrapping operations. Int32Ops is
+// the Integer's; nodes_numeric.h has Int64's.
+struct Int32Ops {
+    using T = int32_t;
+    static T of(const Value& v) { return v.i; }
+    static Value make(T x) { return Value::fromInt(x); }
+    static T add(T a, T b) { return wrapAdd(a, b); }
+    static T sub(T a, T b) { return wrapSub(a, b); }
+    static T mul(T a, T b) { return wrapMul(a, b); }
+    static T div(T a, T b) { return intDivide(a, b); }
+    static T mod(T a, T b) { return intModulo(a, b); }
+};
+
+template <Op O, class Ops>
+struct WrappingBinNode final : ENode {
+    using T = typename Ops::T;
     ENodePtr l, r;
-    IntBinNode(ENodePtr a, ENodePtr b) : l(std::move(a)), r(std::move(b)) {}
+    WrappingBinNode(ENodePtr a, ENodePtr b) : l(std::move(a)), r(std::move(b)) {}
     Value eval(Frame& f) override {
-        int32_t a = l->eval(f).i;
-        return apply(a, r->eval(f).i);
+        T a = Ops::of(l->eval(f));
+        return apply(a, Ops::of(r->eval(f)));
     }
     ENodePtr* leftOperand() override { return &l; }
-    Value finish(Frame& f, Value left) override { return apply(left.i, r->eval(f).i); }
-    static Value apply(int32_t a, int32_t b) {
-        if constexpr (O == Op::Add) return Value::fromInt(wrapAdd(a, b));
-        else if constexpr (O == Op::Sub) return Value::fromInt(wrapSub(a, b));
-        else if constexpr (O == Op::Mul) return Value::fromInt(wrapMul(a, b));
-        else if constexpr (O == Op::IntDiv) return Value::fromInt(intDivide(a, b));
-        else if constexpr (O == Op::Mod) return Value::fromInt(intModulo(a, b));
-        else if constexpr (O == Op::And) return Value::fromInt(a & b);
-        else if constexpr (O == Op::Or) return Value::fromInt(a | b);
-        else if constexpr (O == Op::Xor) return Value::fromInt(a ^ b);
+    Value finish(Frame& f, Value left) override { return apply(Ops::of(left), Ops::of(r->eval(f))); }
+    static Value apply(T a, T b) {
+        if constexpr (O == Op::Add) return Ops::make(Ops::add(a, b));
+        else if constexpr (O == Op::Sub) return Ops::make(Ops::sub(a, b));
+        else if constexpr (O == Op::Mul) return Ops::make(Ops::mul(a, b));
+        else if constexpr (O == Op::IntDiv) return Ops::make(Ops::div(a, b));
+        else if constexpr (O == Op::Mod) return Ops::make(Ops::mod(a, b));
+        else if constexpr (O == Op::And) return Ops::make(a & b);
+        else if constexpr (O == Op::Or) return Ops::make(a | b);
+        else if constexpr (O == Op::Xor) return Ops::make(a ^ b);
         else if constexpr (O == Op::Eq) return Value::fromBool(a == b);
         else if constexpr (O == Op::Ne) return Value::fromBool(a != b);
         else if constexpr (O == Op::Lt) return Value::fromBool(a < b);
@@ -132,6 +146,9 @@ struct IntBinNode final : ENode {
         else return Value::fromBool(a >= b);
     }
 };
+
+template <Op O>
+using IntBinNode = WrappingBinNode<O, Int32Ops>;
 
 template <Op O>
 struct DblBinNode final : ENode {

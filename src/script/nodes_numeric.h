@@ -58,33 +58,19 @@ struct NumberConvertNode final : ENode {
 };
 
 // Int64 arithmetic wraps in 64 bits.
-template <Op O>
-struct Int64BinNode final : ENode {
-    ENodePtr l, r;
-    Int64BinNode(ENodePtr a, ENodePtr b) : l(std::move(a)), r(std::move(b)) {}
-    Value eval(Frame& f) override {
-        int64_t a = l->eval(f).l;
-        return apply(a, r->eval(f).l);
-    }
-    ENodePtr* leftOperand() override { return &l; }
-    Value finish(Frame& f, Value left) override { return apply(left.l, r->eval(f).l); }
-    static Value apply(int64_t a, int64_t b) {
-        if constexpr (O == Op::Add) return Value::fromInt64(wrapAdd64(a, b));
-        else if constexpr (O == Op::Sub) return Value::fromInt64(wrapSub64(a, b));
-        else if constexpr (O == Op::Mul) return Value::fromInt64(wrapMul64(a, b));
-        else if constexpr (O == Op::IntDiv) return Value::fromInt64(int64Divide(a, b));
-        else if constexpr (O == Op::Mod) return Value::fromInt64(int64Modulo(a, b));
-        else if constexpr (O == Op::And) return Value::fromInt64(a & b);
-        else if constexpr (O == Op::Or) return Value::fromInt64(a | b);
-        else if constexpr (O == Op::Xor) return Value::fromInt64(a ^ b);
-        else if constexpr (O == Op::Eq) return Value::fromBool(a == b);
-        else if constexpr (O == Op::Ne) return Value::fromBool(a != b);
-        else if constexpr (O == Op::Lt) return Value::fromBool(a < b);
-        else if constexpr (O == Op::Gt) return Value::fromBool(a > b);
-        else if constexpr (O == Op::Le) return Value::fromBool(a <= b);
-        else return Value::fromBool(a >= b);
-    }
+struct Int64Ops {
+    using T = int64_t;
+    static T of(const Value& v) { return v.l; }
+    static Value make(T x) { return Value::fromInt64(x); }
+    static T add(T a, T b) { return wrapAdd64(a, b); }
+    static T sub(T a, T b) { return wrapSub64(a, b); }
+    static T mul(T a, T b) { return wrapMul64(a, b); }
+    static T div(T a, T b) { return int64Divide(a, b); }
+    static T mod(T a, T b) { return int64Modulo(a, b); }
 };
+
+template <Op O>
+using Int64BinNode = WrappingBinNode<O, Int64Ops>;
 
 struct Int64UnaryNode final : ENode {
     bool negate;  // else Not

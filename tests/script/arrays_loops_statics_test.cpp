@@ -5,18 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "framework/run_watch.h"
+#include "compile_error_table.h"
 #include "handle_host.h"
 
 namespace {
 
-struct Row {
-    const char* name;
-    std::string source;
-    int number;
-    int line;  // from 0
-};
-
-const Row kCompileErrors[] = {
+const CompileErrorRow kCompileErrors[] = {
     {"TooFewIndices", "Dim a(2, 2) As Double\nDim d As Double = a(1)", 17, 1},
     {"TooManyIndicesStored", "Dim a(2, 2) As Double\na(1, 1, 1) = 2", 18, 1},
     {"IndexNotInteger", "Dim a(2, 2) As Double\na(1, 0.5) = 2", 14, 1},
@@ -48,21 +42,11 @@ const Row kCompileErrors[] = {
     {"StaticWrongValue", "Sub S()\nStatic k As Integer = \"x\"\nEnd Sub", 2, 1},
 };
 
-class DialectCompileErrors : public testing::TestWithParam<Row> {};
+class DialectCompileErrors : public testing::TestWithParam<CompileErrorRow> {};
 
-TEST_P(DialectCompileErrors, ReportsNumberAndLine) {
-    const Row& row = GetParam();
-    RbScript engine;
-    engine.setContext(std::make_shared<HandleHost>());
-    engine.setSource(row.source);
-    CompileResult r = compileWith(engine);
-    EXPECT_EQ(r.events, 1);
-    EXPECT_EQ(r.number, row.number) << r.message;
-    EXPECT_EQ(r.line, row.line) << r.message;
-}
+TEST_P(DialectCompileErrors, ReportsNumberAndLine) { expectCompileError(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(Table, DialectCompileErrors, testing::ValuesIn(kCompileErrors),
-                         [](const testing::TestParamInfo<Row>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Table, DialectCompileErrors, testing::ValuesIn(kCompileErrors), rowName);
 
 struct Compiled {
     std::shared_ptr<HandleHost> host = std::make_shared<HandleHost>();

@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "framework/exceptions.h"
+#include "compile_error_table.h"
 #include "handle_host.h"
 #include "script/script_exceptions.h"
 
@@ -126,53 +127,35 @@ TEST(IntegerBuiltins, StayIntegersToTheEndsOfTheRange) {
     EXPECT_EQ(host->kept, (std::vector<double>{double(INT32_MAX), double(INT32_MIN)}));  // Abs(Integer) wrapped
 }
 
-struct ErrorRow {
-    const char* name;
-    std::string source;
-    int number;
-    int line;  // from 1
+const CompileErrorRow kErrors[] = {
+    {"FloorOfAString", "Dim a As Integer\nDim d As Double = Floor(\"x\")", 9, 1},
+    {"FloorOfTwoValues", "Dim d As Double = Floor(1, 2)", 8, 0},
+    {"MaxOfOneValue", "Dim d As Double = Max(1)", 8, 0},
+    {"LeftOfANumber", "Dim s As String = Left(1, 2)", 9, 0},
+    {"JoinOfIntegers", "Dim s As String = Join(Array(1, 2), \",\")", 9, 0},
+    {"BuiltinResultIgnored", "Dim a As Integer\nFloor(2.5)", 31, 1},
+    {"BuiltinNameWithoutArguments", "Dim d As Double = Floor", 11, 0},
+    {"BuiltinNameAssigned", "Floor = 2", 11, 0},
+    {"ClassOfABuiltinsName", "Class Floor\nEnd Class\nDim d As Double = Floor(1.5)", 1, 2},
+    {"ScriptFunctionTakesNeither", "Function Abs(s As String) As String\nReturn s\nEnd Function\nDim b As Boolean = Abs(True)\n", 9, 3},
+    {"ScriptFunctionNotAFit", "Function Abs(s As String) As String\nReturn s\nEnd Function\nDim d As Double = Abs(\"x\")\n", 2, 3},
+    {"IfConditionNotBoolean", "Dim x As Integer = If(1, 2, 3)", 2, 0},
+    {"IfWithTwoValues", "Dim x As Integer\nx = If(True, 2)", 8, 1},
+    {"IfWithoutCommonType", "Dim x As Integer = If(True, 2, \"a\")", 2, 0},
+    {"IfAsAStatement", "Dim x As Integer\nIf(True, 1, 2)", 1, 1},
+    {"IfWithoutParentheses", "Dim x As Integer = If", 1, 0},
+    {"ArrayOfNothing", "Dim a() As Integer = Array()", 8, 0},
+    {"ArrayWithoutCommonType", "Dim a() As Integer = Array(1, \"a\")", 2, 0},
+    {"ArrayOfNilOnly", "Dim a() As Integer\n\na = Array(Nil)", 2, 2},
+    {"IntegerArrayAsDoubles", "Dim a() As Double = Array(1, 2)", 2, 0},
+    {"ArrayOfArrays", "Dim a() As Integer\nDim b() As Integer = Array(a)", 2, 1},
 };
 
-const ErrorRow kErrors[] = {
-    {"FloorOfAString", "Dim a As Integer\nDim d As Double = Floor(\"x\")", 9, 2},
-    {"FloorOfTwoValues", "Dim d As Double = Floor(1, 2)", 8, 1},
-    {"MaxOfOneValue", "Dim d As Double = Max(1)", 8, 1},
-    {"LeftOfANumber", "Dim s As String = Left(1, 2)", 9, 1},
-    {"JoinOfIntegers", "Dim s As String = Join(Array(1, 2), \",\")", 9, 1},
-    {"BuiltinResultIgnored", "Dim a As Integer\nFloor(2.5)", 31, 2},
-    {"BuiltinNameWithoutArguments", "Dim d As Double = Floor", 11, 1},
-    {"BuiltinNameAssigned", "Floor = 2", 11, 1},
-    {"ClassOfABuiltinsName", "Class Floor\nEnd Class\nDim d As Double = Floor(1.5)", 1, 3},
-    {"ScriptFunctionTakesNeither", "Function Abs(s As String) As String\nReturn s\nEnd Function\nDim b As Boolean = Abs(True)\n", 9, 4},
-    {"ScriptFunctionNotAFit", "Function Abs(s As String) As String\nReturn s\nEnd Function\nDim d As Double = Abs(\"x\")\n", 2, 4},
-    {"IfConditionNotBoolean", "Dim x As Integer = If(1, 2, 3)", 2, 1},
-    {"IfWithTwoValues", "Dim x As Integer\nx = If(True, 2)", 8, 2},
-    {"IfWithoutCommonType", "Dim x As Integer = If(True, 2, \"a\")", 2, 1},
-    {"IfAsAStatement", "Dim x As Integer\nIf(True, 1, 2)", 1, 2},
-    {"IfWithoutParentheses", "Dim x As Integer = If", 1, 1},
-    {"ArrayOfNothing", "Dim a() As Integer = Array()", 8, 1},
-    {"ArrayWithoutCommonType", "Dim a() As Integer = Array(1, \"a\")", 2, 1},
-    {"ArrayOfNilOnly", "Dim a() As Integer\n\na = Array(Nil)", 2, 3},
-    {"IntegerArrayAsDoubles", "Dim a() As Double = Array(1, 2)", 2, 1},
-    {"ArrayOfArrays", "Dim a() As Integer\nDim b() As Integer = Array(a)", 2, 2},
-};
+class BuiltinErrors : public testing::TestWithParam<CompileErrorRow> {};
 
-class BuiltinErrors : public testing::TestWithParam<ErrorRow> {};
+TEST_P(BuiltinErrors, ReportTheirNumberAndLine) { expectCompileError(GetParam()); }
 
-TEST_P(BuiltinErrors, ReportTheirNumberAndLine) {
-    const ErrorRow& row = GetParam();
-    RbScript engine;
-    engine.setContext(std::make_shared<HandleHost>());
-    engine.setSource(row.source);
-    CompileResult c = compileWith(engine);
-    ASSERT_TRUE(c.failed) << "compiled";
-    EXPECT_EQ(c.events, 1);
-    EXPECT_EQ(c.number, row.number) << c.message;
-    EXPECT_EQ(c.line + 1, row.line) << c.message;
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, BuiltinErrors, testing::ValuesIn(kErrors),
-                         [](const testing::TestParamInfo<ErrorRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, BuiltinErrors, testing::ValuesIn(kErrors), rowName);
 
 // Text big enough to pass the engine's limits: 17,121,805 characters of "a", made in three steps.
 const char* const kHugeText =

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "compile_error_table.h"
 #include "handle_host.h"
 #include "script/script_exceptions.h"
 
@@ -178,14 +179,7 @@ TEST(LibraryClasses, ASubclassAfterTheLibraryOverridesForTheLibrarysCalls) {
     }
 }
 
-struct ErrorRow {
-    const char* name;
-    std::string source;
-    int number;
-    int line;  // from 0
-};
-
-const ErrorRow kErrors[] = {
+const CompileErrorRow kErrors[] = {
     {"InheritsUnknownClass", "Class A Inherits Nowhere\nEnd Class", 63, 0},
     {"InheritsANumber", "Class A\nInherits Integer\nEnd Class", 28, 1},
     {"InheritsTwoClasses", "Class A\nEnd Class\nClass B\nEnd Class\nClass C Inherits A, B\nEnd Class", 25, 4},
@@ -211,18 +205,11 @@ const ErrorRow kErrors[] = {
     {"CatchVariableOutOfScope", "Try\nCatch e\nEnd Try\ne.Message = \"x\"", 11, 3},
 };
 
-class ClassErrors : public testing::TestWithParam<ErrorRow> {};
+class ClassErrors : public testing::TestWithParam<CompileErrorRow> {};
 
-TEST_P(ClassErrors, ReportNumberAndLine) {
-    const ErrorRow& row = GetParam();
-    ScriptRun r(row.source);
-    EXPECT_TRUE(r.compiled.failed);
-    EXPECT_EQ(r.compiled.number, row.number) << r.compiled.message;
-    EXPECT_EQ(r.compiled.line, row.line) << r.compiled.message;
-}
+TEST_P(ClassErrors, ReportNumberAndLine) { expectCompileError(GetParam(), std::make_shared<FaultHost>()); }
 
-INSTANTIATE_TEST_SUITE_P(Table, ClassErrors, testing::ValuesIn(kErrors),
-                         [](const testing::TestParamInfo<ErrorRow>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Table, ClassErrors, testing::ValuesIn(kErrors), rowName);
 
 // Try, Catch, Finally, Raise, Super and IsA are not reserved: scripts that use these names for
 // their own things mean what they meant.

@@ -4,18 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "compile_error_table.h"
 #include "handle_host.h"
 
 namespace {
 
-struct ErrorRow {
-    const char* name;
-    const char* source;
-    int number;
-    int line;
-};
-
-const ErrorRow kErrors[] = {
+const CompileErrorRow kErrors[] = {
     {"ByRefTwice", "Sub S(ByRef ByRef a As Integer)\nEnd Sub", 75, 0},
     {"OptionalTwice", "Sub S(Optional Optional a As Integer)\nEnd Sub", 75, 0},
     {"ByRefAndByVal", "Sub S(ByRef ByVal a As Integer)\nEnd Sub", 74, 0},
@@ -34,21 +28,11 @@ const ErrorRow kErrors[] = {
     {"UnknownSizedSpelling", "Dim i As Int128", 63, 0},
 };
 
-class ParameterOptionErrors : public testing::TestWithParam<ErrorRow> {};
+class ParameterOptionErrors : public testing::TestWithParam<CompileErrorRow> {};
 
-TEST_P(ParameterOptionErrors, ReportNumberAndLine) {
-    const ErrorRow& row = GetParam();
-    RbScript engine;
-    engine.setContext(std::make_shared<HandleHost>());
-    engine.setSource(row.source);
-    CompileResult r = compileWith(engine);
-    EXPECT_EQ(r.events, 1);
-    EXPECT_EQ(r.number, row.number) << r.message;
-    EXPECT_EQ(r.line, row.line) << r.message;
-}
+TEST_P(ParameterOptionErrors, ReportNumberAndLine) { expectCompileError(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(Table, ParameterOptionErrors, testing::ValuesIn(kErrors),
-                         [](const testing::TestParamInfo<ErrorRow>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Table, ParameterOptionErrors, testing::ValuesIn(kErrors), rowName);
 
 // Runs `source`; `raised` tells whether Run ended by an exception.
 std::shared_ptr<HandleHost> run(const std::string& source, bool* raised = nullptr) {
