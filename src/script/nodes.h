@@ -399,6 +399,18 @@ inline auto slotsAt(const Value* in) {
     return [in](int slot) -> const Value& { return in[slot]; };
 }
 
+// A method's object into its frame's first slot: `self` evaluated (Nil refused), or, without one,
+// the caller's me.
+inline void putMe(CallFrame& frame, Frame& f, ENode* self, const Function& fn) {
+    if (!self) {
+        frame.put(f.base[0]);
+        return;
+    }
+    Value s = self->eval(f);
+    if (!s.raw) throwNilCall(fn);
+    frame.put(std::move(s));
+}
+
 // A script function or method; `self` is the object for a method (null: the caller's me).
 struct CallNode final : ENode {
     const Function* fn;
@@ -431,15 +443,7 @@ struct CallNode final : ENode {
             return runForward(rt, *fn->forward, slotsAt(in.v));
         }
         CallFrame frame(rt, fn->frameSize);
-        if (fn->owner) {
-            if (self) {
-                Value s = self->eval(f);
-                if (!s.raw) throwNilCall(*fn);
-                frame.put(std::move(s));
-            } else {
-                frame.put(f.base[0]);
-            }
-        }
+        if (fn->owner) putMe(frame, f, self.get(), *fn);
         for (auto& a : args) frame.put(a->eval(f));
         return frame.run(*fn);
     }

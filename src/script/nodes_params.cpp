@@ -63,13 +63,7 @@ Value RefCallNode::eval(Frame& f) {
     if (construct) {
         frame.reserve(1);  // the object is made once the arguments are in, as New does
     } else if (fn->owner) {
-        if (self) {
-            Value s = self->eval(f);
-            if (!s.raw) throwNilCall(*fn);
-            frame.put(std::move(s));
-        } else {
-            frame.put(f.base[0]);
-        }
+        putMe(frame, f, self.get(), *fn);
     }
     for (size_t i = 0; i < args.size(); ++i) frame.put(readPlace(f, args[i], held[i]));
     Value result;
